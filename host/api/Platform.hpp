@@ -1,0 +1,6 @@
+// Operating-system services that the kit needs and that this system provides
+// itself: byte encodings, the main run loop and timers, HTTP, opening
+// documents and addresses, the wall clock.
+#pragma once
+
+#include "platform/TextCodec.hpp"

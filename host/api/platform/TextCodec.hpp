@@ -1,0 +1,45 @@
+// Conversion between UTF-16 text and the byte encodings the kit names.
+// Encodings are identified by the kit's own numbers: 2 (the application's
+// default 8-bit encoding), 10 UTF-7, 11 UTF-8, 12/13 UTF-16 LE/BE,
+// 14/15 UTF-32 LE/BE, 100 ASCII, 101 Mac Roman, 102 Windows-1252,
+// 103 ISO-8859-1. Every other number from 2 upwards converts like 2.
+#pragma once
+
+#include <cstddef>
+
+namespace Platform {
+
+// The encoding that encoding 2 stands for: 103 (ISO-8859-1) unless
+// configured to 101 (Mac Roman). Either way every byte is one character.
+int ApplicationTextEncoding();
+// Accepts 101 or 103; any other value is refused (returns false).
+bool SetApplicationTextEncoding(int encoding);
+
+// The concrete encoding a kit number converts as (2 and unknown numbers
+// resolve to ApplicationTextEncoding()); -1 for numbers below 2.
+int ResolveTextEncoding(int encoding);
+
+// Decodes srcBytes bytes into UTF-16 units in the machine's order. Decoding
+// fails as a whole on any invalid input: the result is then -1 and nothing
+// is promised about dst. Otherwise the result is the number of units the
+// text has; with dst null only that number is computed, else at most
+// dstUnits are written and a result above dstUnits means dst was too small.
+// A byte-order mark in the input is decoded as the character U+FEFF.
+// UTF-16 input is taken unit by unit, lone surrogates included.
+long DecodeToUTF16(int encoding, const void* src, std::size_t srcBytes, char16_t* dst, std::size_t dstUnits);
+
+struct EncodeResult {
+    std::size_t unitsConverted; // UTF-16 units of the source that were encoded
+    std::size_t bytesUsed;      // bytes they took
+};
+
+// Encodes UTF-16 units into the encoding, never with a byte-order mark.
+// Stops at the first character that does not fit in dstSize bytes or,
+// with lossByte 0, cannot be represented; with a lossByte, characters that
+// cannot be represented become that byte. With dst null nothing is written
+// and dstSize is ignored (measuring). A lone surrogate is copied as it is
+// into the UTF-16 encodings and cannot be represented in any other.
+EncodeResult EncodeFromUTF16(int encoding, const char16_t* src, std::size_t units, char lossByte, void* dst,
+                             std::size_t dstSize);
+
+} // namespace Platform

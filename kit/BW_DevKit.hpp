@@ -1,0 +1,5 @@
+// Every public header of the kit.
+#pragma once
+
+#include "BW_AddonIdentity.hpp"
+#include "BW_String.hpp"
