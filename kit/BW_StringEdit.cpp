@@ -11,7 +11,8 @@ namespace {
 constexpr unsigned long kMaxLength = std::numeric_limits<unsigned int>::max() - 1;
 
 // A string with data holding n units copied from units (the empty string
-// when n is 0), allocated to exactly n + 1 units.
+// when n is 0), allocated to exactly n + 1 units. Results are handed back
+// with the transferring constructor, so that no copy of the units is made.
 BW_String CopyOfUnits(const BW_Char* units, unsigned int n) {
     BW_String out;
     out.THIS_Alloc(n + 1, false);
@@ -19,7 +20,7 @@ BW_String CopyOfUnits(const BW_Char* units, unsigned int n) {
         std::memcpy(out.data, units, n * sizeof(BW_Char));
     out.length = n;
     out.data[n] = 0;
-    return out;
+    return BW_String(&out);
 }
 
 inline bool IsTrimmed(BW_Char unit, bool tabs) {
@@ -73,12 +74,12 @@ BW_String BW_String::Replace(char from, char to) const {
     const BW_Char fromUnit = CharToBW_Char(from);
     const BW_Char toUnit = CharToBW_Char(to);
     if (fromUnit == 0)
-        return out;
+        return BW_String(&out);
     for (unsigned int i = 0; i < out.length; ++i) {
         if (out.data[i] == fromUnit)
             out.data[i] = toUnit;
     }
-    return out;
+    return BW_String(&out);
 }
 
 BW_String BW_String::Replace(const BW_String& what, const BW_String& with) const {
@@ -116,7 +117,7 @@ BW_String BW_String::Replace(const BW_String& what, const BW_String& with) const
     w += length - copied;
     *w = 0;
     out.length = static_cast<unsigned int>(grown);
-    return out;
+    return BW_String(&out);
 }
 
 BW_String BW_String::Replace(const char* what, const char* with) const {
@@ -179,5 +180,5 @@ BW_String BW_String::RepeatedSequence(const BW_String& s, long times) {
     }
     *w = 0;
     out.length = static_cast<unsigned int>(total);
-    return out;
+    return BW_String(&out);
 }

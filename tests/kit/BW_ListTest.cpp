@@ -24,12 +24,13 @@ template <typename T> BW_List<T> Filled(const std::vector<T>& values) {
 }
 
 // The block always holds exactly count elements: no spare room.
-template <typename T> ::testing::AssertionResult ExactlySized(const BW_List<T>& list) {
+template <typename T>::testing::AssertionResult ExactlySized(const BW_List<T>& list) {
     if (list.storage == nullptr)
         return ::testing::AssertionFailure() << "no storage";
     const GSSize size = BMGetHandleSize(list.storage);
     if (size != static_cast<GSSize>(list.count * sizeof(T)))
-        return ::testing::AssertionFailure() << "block of " << size << " bytes for " << list.count << " elements";
+        return ::testing::AssertionFailure()
+               << "block of " << size << " bytes for " << list.count << " elements";
     return ::testing::AssertionSuccess();
 }
 

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Name(const char* s) { return s == nullptr ? "<null>" : std::string("'") + s + "'"; }
+std::string Name(const char* s) {
+    return s == nullptr ? "<null>" : std::string("'") + s + "'";
+}
 
 TEST(BW_StringEdit, Substrings) {
     enum Kind { From, FromCount, End };
@@ -105,8 +107,8 @@ TEST(BW_StringEdit, ReplaceCharacters) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"hello", 'l', 'L', "heLLo"}, {"hello", 'z', 'L', "hello"}, {"a\\b\\c", '\\', '/', "a/b/c"},
-        {"caf\xE9", '\xE9', 'e', "cafe"}, {"", 'a', 'b', ""},        {nullptr, 'a', 'b', nullptr},
+        {"hello", 'l', 'L', "heLLo"},     {"hello", 'z', 'L', "hello"}, {"a\\b\\c", '\\', '/', "a/b/c"},
+        {"caf\xE9", '\xE9', 'e', "cafe"}, {"", 'a', 'b', ""},           {nullptr, 'a', 'b', nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c.text));
@@ -187,15 +189,16 @@ TEST(BW_StringEdit, RepeatedSequence) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"ab", 3, "ababab"}, {"ab", -1, nullptr}, {"ab", 0, ""},    {"ab", 1, "ab"},
-        {"", 4, ""},         {nullptr, 2, nullptr}, {"xyz", LONG_MAX, nullptr}, // too long for any string
+        {"ab", 3, "ababab"},   {"ab", -1, nullptr},        {"ab", 0, ""}, {"ab", 1, "ab"}, {"", 4, ""},
+        {nullptr, 2, nullptr}, {"xyz", LONG_MAX, nullptr}, // too long for any string
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c.text) + " x " + std::to_string(c.times));
         const BW_String repeated = BW_String::RepeatedSequence(BW_String(c.text), c.times);
         EXPECT_TRUE(IsString(repeated, c.expected));
-        if (repeated.data != nullptr)
+        if (repeated.data != nullptr) {
             EXPECT_EQ(repeated.capacity, repeated.length + 1);
+        }
     }
 }
 

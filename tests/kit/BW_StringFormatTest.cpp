@@ -16,9 +16,11 @@ class BW_StringFormat : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         if (std::setlocale(LC_ALL, GetParam()) == nullptr)
-            GTEST_SKIP() << "locale " << GetParam() << " is not installed (scripts/install-deps generates it)";
-        if (std::string(GetParam()) != "C")
+            GTEST_SKIP() << "locale " << GetParam()
+                         << " is not installed (scripts/install-deps generates it)";
+        if (std::string(GetParam()) != "C") {
             ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "the locale should use a decimal comma";
+        }
     }
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
@@ -30,8 +32,12 @@ TEST_P(BW_StringFormat, LongToString) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {42, 5, "   42"},   {42, 0, "42"},       {-7, 0, "-7"},
-        {-7, 4, "  -7"},    {123456, 3, "123456"}, {0, 1, "0"},
+        {42, 5, "   42"},
+        {42, 0, "42"},
+        {-7, 0, "-7"},
+        {-7, 4, "  -7"},
+        {123456, 3, "123456"},
+        {0, 1, "0"},
         {LONG_MIN, 0, "-9223372036854775808"},
     };
     for (const Case& c : cases) {
@@ -47,10 +53,10 @@ TEST_P(BW_StringFormat, DoubleToStringWithWidth) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {3.14159, 0, 2, "3.14"},   // '%.2f'
-        {0.5, 0, 0, "0.5"},        // '%g'
+        {3.14159, 0, 2, "3.14"},     // '%.2f'
+        {0.5, 0, 0, "0.5"},          // '%g'
         {3.14159, 8, 3, "   3.142"}, // '%8.3f'
-        {2.5, 5, 0, "  2.5"},      // '%5g'
+        {2.5, 5, 0, "  2.5"},        // '%5g'
         {1234567.0, 0, 0, "1.23457e+06"},
         {-0.125, 0, 3, "-0.125"},
         {2.0, 0, 1, "2.0"},
@@ -69,12 +75,9 @@ TEST_P(BW_StringFormat, DoubleToStringWithDecimals) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {2.0, 0, "2"},          // '%.0f'
-        {2.0, -1, "2"},         // '%g'
-        {0.5, -3, "0.5"},
-        {1234.5678, 2, "1234.57"},
-        {1e20, -1, "1e+20"},
-        {22.04, 1, "22.0"},
+        {2.0, 0, "2"},  // '%.0f'
+        {2.0, -1, "2"}, // '%g'
+        {0.5, -3, "0.5"}, {1234.5678, 2, "1234.57"}, {1e20, -1, "1e+20"}, {22.04, 1, "22.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " decimals " + std::to_string(c.decimals));
@@ -113,7 +116,8 @@ TEST_P(BW_StringFormat, FormattedNumbersReadBack) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, BW_StringFormat, ::testing::Values("C", "de_DE.UTF-8"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "C" ? std::string("C") : std::string("DecimalComma");
+                             return std::string(info.param) == "C" ? std::string("C")
+                                                                   : std::string("DecimalComma");
                          });
 
 } // namespace

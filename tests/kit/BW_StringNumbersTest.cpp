@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Name(const char* s) { return s == nullptr ? "<null>" : std::string("'") + s + "'"; }
+std::string Name(const char* s) {
+    return s == nullptr ? "<null>" : std::string("'") + s + "'";
+}
 
 TEST(BW_StringNumbers, ToLong) {
     struct Case {
@@ -71,29 +73,14 @@ TEST(BW_StringNumbers, ToDouble) {
         double expected;
     };
     const std::vector<Case> cases = {
-        {"", 0.0},
-        {nullptr, 0.0},
-        {"12.5", 12.5},
-        {"12,5", 12.5},
-        {"-.5", -0.5},
-        {"+3", 3.0},
-        {"1e+3", 1000.0},
-        {"2.5e-3", 2.5 / 10 / 10 / 10},
-        {"1e3", 1.0}, // an 'e' without a sign ends the number
-        {"1E+3", 1.0},
-        {"5.", DBL_MAX},
-        {"-5.", DBL_MAX}, // whatever the sign
-        {"abc", DBL_MAX},
-        {"7kg", 7.0},
-        {"3,25", 3.25},
-        {"1e5", 1.0},
-        {".5", 0.5},
-        {"x-2.75", -2.75},
-        {"1e+3.5", 1000.0},
-        {"1e+", 1.0},
+        {"", 0.0},        {nullptr, 0.0},    {"12.5", 12.5},     {"12,5", 12.5},
+        {"-.5", -0.5},    {"+3", 3.0},       {"1e+3", 1000.0},   {"2.5e-3", 2.5 / 10 / 10 / 10},
+        {"1e3", 1.0},                                          // an 'e' without a sign ends the number
+        {"1E+3", 1.0},    {"5.", DBL_MAX},   {"-5.", DBL_MAX}, // whatever the sign
+        {"abc", DBL_MAX}, {"7kg", 7.0},      {"3,25", 3.25},     {"1e5", 1.0},
+        {".5", 0.5},      {"x-2.75", -2.75}, {"1e+3.5", 1000.0}, {"1e+", 1.0},
         {"1e+x9", 1.0}, // only the digits right after the sign are the exponent
-        {"4e+0", 4.0},
-        {"1e-400", 0.0},
+        {"4e+0", 4.0},    {"1e-400", 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c.text));
@@ -113,7 +100,7 @@ TEST(BW_StringNumbers, IsIntegerNumber) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"+ 42", true}, {"42 ", false}, {"42", true},  {"  -7", true}, {"- 1", true}, {"", false},
+        {"+ 42", true}, {"42 ", false}, {"42", true},  {"  -7", true}, {"- 1", true},  {"", false},
         {"+", false},   {"   ", false}, {"4a", false}, {"--1", false}, {"1.0", false}, {nullptr, false},
     };
     for (const Case& c : cases) {
@@ -129,8 +116,8 @@ TEST(BW_StringNumbers, IsNumber) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {" -1,5", 2}, {"1.", 0},     {".5", 2},     {"42", 1},  {"1.2.3", 0},  {"1,5 ", 0},  {"", 0},
-        {"-", 0},     {"x", 0},      {"+ .5", 2},   {"  7", 1}, {"1.5e3", 0},  {"1,,5", 0},  {nullptr, 0},
+        {" -1,5", 2}, {"1.", 0}, {".5", 2},   {"42", 1},  {"1.2.3", 0}, {"1,5 ", 0}, {"", 0},
+        {"-", 0},     {"x", 0},  {"+ .5", 2}, {"  7", 1}, {"1.5e3", 0}, {"1,,5", 0}, {nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c.text));

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Name(const char* s) { return s == nullptr ? "<null>" : std::string("'") + s + "'"; }
+std::string Name(const char* s) {
+    return s == nullptr ? "<null>" : std::string("'") + s + "'";
+}
 
 TEST(BW_StringSearch, IndexOfAndLastIndexOfStrings) {
     enum Kind { Forward, ForwardIgnoreCase, Backward, BackwardFromEnd };
@@ -81,9 +83,9 @@ TEST(BW_StringSearch, IndexOfAndLastIndexOfCharacters) {
         int forward, backward, backwardFromEnd;
     };
     const std::vector<Case> cases = {
-        {"hello", 'l', 0, 2, -1, 3},   {"hello", 'l', 3, 3, 3, 3},     {"hello", 'l', 2, 2, 2, 3},
-        {"hello", 'h', 4, -1, 0, 0},   {"hello", 'z', 0, -1, -1, -1},  {"hello", 'o', 5, -1, -1, 4},
-        {"hello", '\0', 0, -1, -1, -1}, {"", 'a', 0, -1, -1, -1},      {nullptr, 'a', 0, -1, -1, -1},
+        {"hello", 'l', 0, 2, -1, 3},      {"hello", 'l', 3, 3, 3, 3},    {"hello", 'l', 2, 2, 2, 3},
+        {"hello", 'h', 4, -1, 0, 0},      {"hello", 'z', 0, -1, -1, -1}, {"hello", 'o', 5, -1, -1, 4},
+        {"hello", '\0', 0, -1, -1, -1},   {"", 'a', 0, -1, -1, -1},      {nullptr, 'a', 0, -1, -1, -1},
         {"caf\xE9", '\xE9', 0, 3, -1, 3}, // one byte of the default encoding is one unit
     };
     for (const Case& c : cases) {

@@ -8,10 +8,14 @@
 
 namespace {
 
-std::string Name(const char* s) { return s == nullptr ? "<null>" : std::string("'") + s + "'"; }
+std::string Name(const char* s) {
+    return s == nullptr ? "<null>" : std::string("'") + s + "'";
+}
 
 // A list that already holds something, to see whether a split resets it.
-void Prefill(BW_List<BW_String>& out) { out.AddData(BW_String("old"), -1); }
+void Prefill(BW_List<BW_String>& out) {
+    out.AddData(BW_String("old"), -1);
+}
 
 // Fields without characters are null strings: nullptr in the expected lists.
 TEST(BW_StringSplit, AtSeparator) {

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Name(const char* s) { return s == nullptr ? "<null>" : std::string("'") + s + "'"; }
+std::string Name(const char* s) {
+    return s == nullptr ? "<null>" : std::string("'") + s + "'";
+}
 
 BW_Text_Scanner ScannerAt(const char* text, unsigned long position) {
     BW_Text_Scanner scanner;
@@ -130,9 +132,9 @@ TEST(BW_Text_Scanner, ReadToken) {
         {"\n  key value", 0, 2, "key", 6},
         {"\n  key value", 6, 2, "value", 12},
         {"\n  key value", 12, 2, "", 12},
-        {"  key", 0, 0, "", 0},     // nothing skipped: the token ends at once
+        {"  key", 0, 0, "", 0}, // nothing skipped: the token ends at once
         {" \tkey\n", 0, 1, "key", 5},
-        {"\nkey", 0, 1, "", 0},     // mode 1 stops at line ends
+        {"\nkey", 0, 1, "", 0}, // mode 1 stops at line ends
         {"/* c */ key", 0, 2, "/*", 2},
         {"/* c */ key", 0, 3, "key", 11},
         {"/* open", 0, 3, "", 7}, // a comment without its end runs to the end
@@ -158,8 +160,9 @@ TEST(BW_Text_Scanner, ReadLine) {
         unsigned long positionAfter;
     };
     const std::vector<Case> cases = {
-        {"a\r\nb", 0, "a", "a\r\n", 3}, {"a\r\nb", 3, "b", "b", 4},     {"a\nb", 0, "a", "a\n", 2},
-        {"a\rb", 0, "a", "a\r", 2},     {"a\n\rb", 0, "a", "a\n", 2},   {"\n", 0, "", "\n", 1},
+        {"a\r\nb", 0, "a", "a\r\n", 3}, {"a\r\nb", 3, "b", "b", 4},
+        {"a\nb", 0, "a", "a\n", 2},     {"a\rb", 0, "a", "a\r", 2},
+        {"a\n\rb", 0, "a", "a\n", 2},   {"\n", 0, "", "\n", 1},
         {"abc", 3, "", "", 3},          {"  x  \n", 0, "  x  ", "  x  \n", 6},
     };
     for (const Case& c : cases) {
@@ -246,7 +249,7 @@ TEST(BW_Text_Scanner, IsInteger) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"", true}, {"-", true},   {"0", true},    {"-12", true}, {"1-2", false},
+        {"", true},     {"-", true},   {"0", true},    {"-12", true}, {"1-2", false},
         {"12a", false}, {"+1", false}, {"--1", false}, {" 1", false}, {nullptr, true},
     };
     for (const Case& c : cases) {
