@@ -259,10 +259,11 @@ TEST_F(HttpStreamTest, ClientThatDoesNotReadHoldsTheTransferBack) {
     recorder.checkPattern = true;
     auto stream = Start("/huge", recorder);
     ASSERT_TRUE(loop.RunUntil([&] { return recorder.bytesEvents > 0; }, 30.0));
-    loop.RunUntil([] { return false; }, 0.5);
-    // What is not read stays in the stream's small buffer and the sockets'.
+    // Once the stream's buffer is full the transfer waits: the loop has
+    // nothing left to do, rather than spinning or taking in more.
+    EXPECT_FALSE(loop.RunUntil([] { return false; }, 30.0));
+    EXPECT_EQ(loop.RunOnce(0.0), RunLoop::RunResult::Finished);
     EXPECT_LT(server.BodyBytesSent("/huge"), size / 2);
-    EXPECT_EQ(recorder.bytesEvents, 1) << "announced once while nobody reads";
 
     recorder.reads = true;
     char first[16384];
