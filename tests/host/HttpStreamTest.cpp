@@ -1,5 +1,6 @@
 #include "platform/HttpStream.hpp"
 #include "TestHttpServer.hpp"
+#include "TestTlsServer.hpp"
 #include "platform/RunLoop.hpp"
 
 #include <gtest/gtest.h>
@@ -388,6 +389,22 @@ TEST_F(HttpStreamTest, DetachedOrUnscheduledStreamsTellNothing) {
     char buffer[64];
     EXPECT_EQ(second->Read(buffer, sizeof buffer), 9); // the bytes wait for whoever reads
     EXPECT_EQ(second->Read(buffer, sizeof buffer), 0);
+}
+
+TEST_F(HttpStreamTest, HttpsServerWithAnUntrustedCertificateIsRefused) {
+    OrvaTest::TestTlsServer tls;
+    ASSERT_TRUE(tls.Running()) << tls.Problem();
+    Recorder recorder;
+    auto stream = HttpStream::CreateGet(tls.Url("/"));
+    ASSERT_NE(stream, nullptr);
+    stream->SetClient(HttpStream::kAllEvents, [&](HttpStream& s, HttpStream::Event e) { recorder(s, e); });
+    stream->Schedule(loop, RunLoop::kCommonModes);
+    ASSERT_TRUE(stream->Open());
+    ASSERT_TRUE(RunToEnd(recorder));
+    // Unverified, the server would have answered with its status page.
+    EXPECT_EQ(recorder.events, (Events{"error"}));
+    EXPECT_EQ(recorder.body, "");
+    EXPECT_NE(stream->ErrorText().find("certificate"), std::string::npos) << stream->ErrorText();
 }
 
 TEST_F(HttpStreamTest, OnlyHttpUrlsMakeStreamsAndOnlyScheduledStreamsOpen) {
