@@ -105,8 +105,6 @@ int BW_File::WriteFullText(const BW_String& text, BW_String::Encoding enc, bool 
             markBytes = mark.length;
         }
     }
-    if (written != nullptr)
-        *written = markBytes;
 
     const BW_CString bytes = text.ToCStr(enc);
     const unsigned int terminator = BW_String::TerminatorWidth(enc);
@@ -120,8 +118,9 @@ int BW_File::WriteFullText(const BW_String& text, BW_String::Encoding enc, bool 
     const GSErrCode err = hostFile->WriteBin(bytes.data, count);
     if (err != NoError)
         return BW_File_ResultOf(err);
+    // Counted only on success: a failure leaves the caller's count alone.
     if (written != nullptr)
-        *written += count;
+        *written = markBytes + count;
     return Result_Success;
 }
 

@@ -45,7 +45,8 @@ public:
     // text is left alone on any failure.
     int ReadFullText(BW_String& text, bool detect, BW_String::Encoding enc);
     // text in enc at the file's position, after enc's byte-order mark when
-    // withBOM is set; written, when given, receives the bytes written.
+    // withBOM is set; written, when given, receives the bytes written (on
+    // success only).
     int WriteFullText(const BW_String& text, BW_String::Encoding enc, bool withBOM, unsigned long* written);
 
     static int ReadFullText(const BW_Location& location, BW_String& text, bool detect,
