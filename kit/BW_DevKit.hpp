@@ -2,4 +2,5 @@
 #pragma once
 
 #include "BW_AddonIdentity.hpp"
+#include "BW_Resource.hpp"
 #include "BW_String.hpp"
