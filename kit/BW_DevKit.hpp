@@ -5,5 +5,6 @@
 #include "BW_File.hpp"
 #include "BW_List.hpp"
 #include "BW_Location.hpp"
+#include "BW_Resource.hpp"
 #include "BW_String.hpp"
 #include "BW_Text_Scanner.hpp"
