@@ -59,9 +59,9 @@ const BW_Setting* Lookup(BW_AddonSettings_Type type, const BW_String& key, bool 
 
 int BW_AddonSettings_GetLocation(BW_AddonSettings_Type type, BW_Location& location) {
     if (!IsValidType(type))
-        return IO::GenericError;
+        return IO::ErrorBadParameter;
     IO::Location folder;
-    const GSErrCode err = IO::fileSystem.GetSpecialLocation(kSettingsFolder, &folder);
+    const GSErrCode err = IO::FileSystem::GetSpecialLocation(kSettingsFolder, &folder);
     if (err != NoError)
         return err;
     BW_Location path;
@@ -88,7 +88,7 @@ bool BW_AddonSettings_Load(BW_AddonSettings_Type type, bool onlyIfNotLoaded) {
     // The buffer is sized to the file: a store is read whole, whatever its size.
     bool exists = false;
     unsigned long size = 0;
-    if (BW_File::GetSize(location, &size, &exists) != 0)
+    if (BW_File::ReadBin(location, nullptr, &size, &exists, 0) != 0)
         return false;
     if (!exists || size == 0) {
         LoadedFlagOf(type) = true;

@@ -153,7 +153,7 @@ bool ResolveLocation(const Options& options, BW_Location& location, std::string&
         return true;
     }
     IO::Location folder;
-    if (IO::fileSystem.GetSpecialLocation(14, &folder) != NoError) {
+    if (IO::FileSystem::GetSpecialLocation(14, &folder) != NoError) {
         error = "the settings folder cannot be found or created";
         return false;
     }
@@ -172,7 +172,7 @@ struct LoadedFile {
 
 bool LoadFile(const BW_Location& location, LoadedFile& file, std::string& error) {
     unsigned long size = 0;
-    if (BW_File::GetSize(location, &size, &file.exists) != 0) {
+    if (BW_File::ReadBin(location, nullptr, &size, &file.exists, 0) != 0) {
         error = "cannot read " + ToUTF8(location);
         return false;
     }
