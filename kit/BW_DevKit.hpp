@@ -3,6 +3,7 @@
 
 #include "BW_AddonIdentity.hpp"
 #include "BW_File.hpp"
+#include "BW_General.hpp"
 #include "BW_List.hpp"
 #include "BW_Location.hpp"
 #include "BW_Resource.hpp"
