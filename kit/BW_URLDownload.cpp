@@ -20,13 +20,10 @@ const double sTimeOutSeconds = 60.0;
 const unsigned long sReadBufferSize = 16384;
 // Open completed, bytes available, error occurred, end encountered.
 const unsigned sStreamEvents = 27;
+// The characters that separate the parts of a URL and its query.
+const char sDelimiters[] = ":/?#[]@!$&'()*+,;=";
 
-enum {
-    sStatusConnected = 0,
-    sStatusReceiving = 50,
-    sStatusCompleted = 101,
-    sStatusFailed = -1
-};
+enum { sStatusConnected = 0, sStatusReceiving = 50, sStatusCompleted = 101, sStatusFailed = -1 };
 
 // One running download, the context of its stream client and its timer.
 struct URLDownloadParams {
@@ -156,17 +153,16 @@ void TerminateDownload(URLDownloadParams* params) {
 }
 
 // Escapes are removed, then applied again for UTF-8, so that an address that
-// arrives partly escaped and partly raw reaches the server in one form. The
-// text goes to UTF-8 directly: through the 8-bit default encoding, a
+// arrives partly escaped and partly raw reaches the server in one form.
+// Escapes of the characters that delimit a URL's parts stay: decoded, an
+// escaped "/", "?", "#" or "&" would change which part a text belongs to.
+// The text goes to UTF-8 directly: through the 8-bit default encoding, a
 // character outside it would become "?" and start a query.
 bool URLDownload_PrepareURL(const BW_String& url, std::string& prepared) {
     const BW_CString bytes = url.ToCStr(BW_String::Encoding_UTF8);
-    if (bytes.data == nullptr || bytes.length == 0)
+    if (bytes.data == nullptr || bytes.length <= 1)
         return false;
-    std::string unescaped;
-    if (!Platform::UrlRemovePercentEscapes(std::string(bytes.data, bytes.length - 1), unescaped))
-        return false;
-    prepared = Platform::UrlAddPercentEscapes(unescaped);
+    prepared = Platform::UrlNormalizePercentEscapes(std::string(bytes.data, bytes.length - 1), sDelimiters);
     return !prepared.empty();
 }
 

@@ -1,7 +1,5 @@
 #include "platform/UrlEscape.hpp"
 
-#include "platform/TextCodec.hpp"
-
 #include <cstring>
 
 namespace Platform {
@@ -18,52 +16,52 @@ int HexValue(char c) {
     return -1;
 }
 
+// The byte of the escape at text[i] ("%" and two hexadecimal digits), or -1.
+int EscapeAt(const std::string& text, std::size_t i) {
+    if (text[i] != '%' || i + 2 >= text.size())
+        return -1;
+    const int high = HexValue(text[i + 1]);
+    const int low = HexValue(text[i + 2]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
 bool IsLegalUrlCharacter(unsigned char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
         return true;
     return c != 0 && std::strchr("-._~!*'();:@&=+$,/?#[]", c) != nullptr;
 }
 
-bool IsUTF8(const std::string& bytes) {
-    return bytes.empty() || DecodeToUTF16(11, bytes.data(), bytes.size(), nullptr, 0) >= 0;
+bool IsIn(const char* set, unsigned char c) {
+    return c != 0 && set != nullptr && std::strchr(set, c) != nullptr;
+}
+
+void AppendEscape(std::string& out, unsigned char c) {
+    static const char kHexDigits[] = "0123456789ABCDEF";
+    out.push_back('%');
+    out.push_back(kHexDigits[c >> 4]);
+    out.push_back(kHexDigits[c & 0x0F]);
 }
 
 } // namespace
 
-bool UrlRemovePercentEscapes(const std::string& utf8, std::string& out) {
+std::string UrlNormalizePercentEscapes(const std::string& text, const char* leaveEscaped) {
     std::string result;
-    result.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '%' && i + 2 < utf8.size()) {
-            const int high = HexValue(utf8[i + 1]);
-            const int low = HexValue(utf8[i + 2]);
-            if (high >= 0 && low >= 0) {
-                result.push_back(static_cast<char>(high * 16 + low));
-                i += 2;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        const int escaped = EscapeAt(text, i);
+        if (escaped >= 0) {
+            c = static_cast<unsigned char>(escaped);
+            i += 2;
+            if (IsIn(leaveEscaped, c)) {
+                AppendEscape(result, c);
                 continue;
             }
         }
-        result.push_back(utf8[i]);
-    }
-    if (!IsUTF8(result))
-        return false;
-    out.swap(result);
-    return true;
-}
-
-std::string UrlAddPercentEscapes(const std::string& utf8) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string result;
-    result.reserve(utf8.size());
-    for (const char byte : utf8) {
-        const unsigned char c = static_cast<unsigned char>(byte);
-        if (IsLegalUrlCharacter(c)) {
-            result.push_back(byte);
-        } else {
-            result.push_back('%');
-            result.push_back(kHex[c >> 4]);
-            result.push_back(kHex[c & 0x0F]);
-        }
+        if (IsLegalUrlCharacter(c))
+            result.push_back(static_cast<char>(c));
+        else
+            AppendEscape(result, c);
     }
     return result;
 }

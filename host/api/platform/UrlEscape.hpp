@@ -1,25 +1,20 @@
-// Percent escapes of URL text, as the platform's URL layer applies them. The
-// download normalises every address in two steps, removing all escapes and
-// then escaping again, so that an address written partly escaped and partly
-// raw always reaches the server in one form.
+// Percent escapes of URL text, as the platform's URL layer applies them.
 #pragma once
 
 #include <string>
 
 namespace Platform {
 
-// Replaces every "%" followed by two hexadecimal digits with the byte they
-// name; a "%" without two digits after it stays as it is. False (out left
-// alone) when the bytes in and after the replacement are not UTF-8 text,
-// since no URL character stands for them then.
-bool UrlRemovePercentEscapes(const std::string& utf8, std::string& out);
-
-// Escapes as "%XX" (upper-case hexadecimal), byte by byte of its UTF-8 form,
-// every character that may not appear in a URL as it is: controls, space,
-// '"', '%', '<', '>', '\', '^', '`', '{', '|', '}', DEL and everything beyond
-// ASCII. Letters, digits and the characters of URL syntax
-// ("-._~!*'();:@&=+$,/?#[]") are left alone. '%' is escaped because after
-// UrlRemovePercentEscapes every '%' left is a character of its own.
-std::string UrlAddPercentEscapes(const std::string& utf8);
+// The URL text with its escapes removed and applied again, so that an address
+// written partly escaped and partly raw always comes out in one form. Works
+// on bytes (UTF-8 text is escaped as UTF-8), in one pass:
+// - an escape ("%" and two hexadecimal digits) of a character of
+//   leaveEscaped stays escaped, with upper-case digits;
+// - any other escape is replaced by its byte, which is then treated as
+//   written raw;
+// - a raw letter, digit or character of URL syntax ("-._~!*'();:@&=+$,/?#[]")
+//   stays as it is; every other byte (controls, space, '"', '%', '<', '>',
+//   '\', '^', '`', '{', '|', '}', DEL, bytes beyond ASCII) is escaped.
+std::string UrlNormalizePercentEscapes(const std::string& text, const char* leaveEscaped);
 
 } // namespace Platform
