@@ -3,4 +3,7 @@
 // documents and addresses, the wall clock.
 #pragma once
 
+#include "platform/Clock.hpp"
+#include "platform/HttpStream.hpp"
+#include "platform/RunLoop.hpp"
 #include "platform/TextCodec.hpp"
