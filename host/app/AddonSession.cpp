@@ -1,5 +1,6 @@
 #include "AddonSession.hpp"
 
+#include "IOPathCodec.hpp"
 #include "ResourceReader.hpp"
 
 #include <utility>
@@ -21,6 +22,9 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
         return nullptr;
     }
     auto api = std::make_unique<HostApi>(resModule, std::move(strings), menus);
+    // The bundle folder is the add-on's own file; its path as the file system has it.
+    const std::string& bundle = module->BundlePath();
+    api->SetOwnLocation(IO::Location(IO::PathCodec::Decode(bundle.data(), bundle.size())));
     std::unique_ptr<AddonSession> session(new AddonSession(std::move(module), std::move(api), menus));
     const AddonModule& m = *session->module_;
     const API_AddonEntryTable& entries = m.Entries();

@@ -29,6 +29,8 @@ bool ResourceGetLocUStrProc(void* ctx, GS::UniChar* buffer, short resID, Int32 i
     return Self(ctx).GetLocUStr(buffer, resID, index, resModule, bufferUnits);
 }
 
+GSErrCode GetOwnLocationProc(void* ctx, IO::Location* ownFileLoc) { return Self(ctx).GetOwnLocation(ownFileLoc); }
+
 } // namespace
 
 HostApi::HostApi(GSResModule resModule, StringResources strings, MenuRegistry& menus)
@@ -41,6 +43,7 @@ HostApi::HostApi(GSResModule resModule, StringResources strings, MenuRegistry& m
     table_.keepInMemory = KeepInMemoryProc;
     table_.getOwnResModule = GetOwnResModuleProc;
     table_.resourceGetLocUStr = ResourceGetLocUStrProc;
+    table_.getOwnLocation = GetOwnLocationProc;
 }
 
 GSErrCode HostApi::RegisterMenu(short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
@@ -74,6 +77,15 @@ bool HostApi::GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResMod
     std::copy(text->ToUStr(), text->ToUStr() + units, buffer);
     buffer[units] = 0;
     return true;
+}
+
+GSErrCode HostApi::GetOwnLocation(IO::Location* ownFileLoc) const {
+    if (ownFileLoc == nullptr)
+        return APIERR_BADPARS;
+    if (ownLocation_.IsEmpty())
+        return APIERR_GENERAL;
+    *ownFileLoc = ownLocation_;
+    return NoError;
 }
 
 } // namespace orva

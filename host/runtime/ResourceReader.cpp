@@ -47,8 +47,8 @@ bool ReadNumber(std::string_view& s, long long max, long long& value) {
     return true;
 }
 
-// Reads a quoted text after its opening quote, resolving the escapes \" \\
-// \n and \t. On success s is left after the closing quote.
+// Reads a quoted text after its opening quote, resolving the escapes \",
+// \\, \n and \t. On success s is left after the closing quote.
 bool ReadQuoted(std::string_view& s, std::string& bytes, std::string& fault) {
     bytes.clear();
     while (!s.empty()) {
