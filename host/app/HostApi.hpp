@@ -34,7 +34,8 @@ public:
     GSErrCode RegisterBuiltInLibrary();
     GSErrCode InstallMenuHandler(short menuStrResID, APIMenuCommandProc* handlerProc);
     void KeepInMemory(bool keepIt) { keepInMemory_ = keepIt; }
-    bool GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule, UInt32 bufferUnits) const;
+    bool GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
+                    UInt32 bufferUnits) const;
 
 private:
     API_HostFunctionTable table_{};
