@@ -7,11 +7,13 @@
 
 namespace orva {
 
-AddonSession::AddonSession(std::unique_ptr<AddonModule> module, std::unique_ptr<HostApi> api, MenuRegistry& menus)
+AddonSession::AddonSession(std::unique_ptr<AddonModule> module, std::unique_ptr<HostApi> api,
+                           MenuRegistry& menus)
     : module_(std::move(module)), api_(std::move(api)), menus_(menus) {}
 
 std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath, Int32 applicationCode,
-                                                  GSResModule resModule, MenuRegistry& menus, std::string& error) {
+                                                  GSResModule resModule, MenuRegistry& menus,
+                                                  std::string& error) {
     std::unique_ptr<AddonModule> module = AddonModule::Load(bundlePath, error);
     if (module == nullptr)
         return nullptr;
@@ -55,7 +57,8 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
     for (const Step& step : steps) {
         hostApi.SetPhase(step.phase);
         if (const GSErrCode err = step.entry(); err != NoError) {
-            error = session->Name().ToUTF8() + ": " + step.name + " failed (error " + std::to_string(err) + ")";
+            error =
+                session->Name().ToUTF8() + ": " + step.name + " failed (error " + std::to_string(err) + ")";
             return nullptr;
         }
     }
@@ -63,7 +66,9 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
     return session;
 }
 
-AddonSession::~AddonSession() { End(); }
+AddonSession::~AddonSession() {
+    End();
+}
 
 GSErrCode AddonSession::End() {
     GSErrCode result = NoError;

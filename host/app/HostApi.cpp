@@ -7,22 +7,30 @@ namespace orva {
 
 namespace {
 
-HostApi& Self(void* hostContext) { return *static_cast<HostApi*>(hostContext); }
+HostApi& Self(void* hostContext) {
+    return *static_cast<HostApi*>(hostContext);
+}
 
 GSErrCode RegisterMenuProc(void* ctx, short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
                            GSFlags menuFlags) {
     return Self(ctx).RegisterMenu(menuStrResID, promptStrResID, menuPosCode, menuFlags);
 }
 
-GSErrCode RegisterBuiltInLibraryProc(void* ctx) { return Self(ctx).RegisterBuiltInLibrary(); }
+GSErrCode RegisterBuiltInLibraryProc(void* ctx) {
+    return Self(ctx).RegisterBuiltInLibrary();
+}
 
 GSErrCode InstallMenuHandlerProc(void* ctx, short menuStrResID, APIMenuCommandProc* handlerProc) {
     return Self(ctx).InstallMenuHandler(menuStrResID, handlerProc);
 }
 
-void KeepInMemoryProc(void* ctx, bool keepIt) { Self(ctx).KeepInMemory(keepIt); }
+void KeepInMemoryProc(void* ctx, bool keepIt) {
+    Self(ctx).KeepInMemory(keepIt);
+}
 
-GSResModule GetOwnResModuleProc(void* ctx) { return Self(ctx).ResModule(); }
+GSResModule GetOwnResModuleProc(void* ctx) {
+    return Self(ctx).ResModule();
+}
 
 bool ResourceGetLocUStrProc(void* ctx, GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
                             UInt32 bufferUnits) {

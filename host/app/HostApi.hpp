@@ -37,7 +37,8 @@ public:
     GSErrCode RegisterBuiltInLibrary();
     GSErrCode InstallMenuHandler(short menuStrResID, APIMenuCommandProc* handlerProc);
     void KeepInMemory(bool keepIt) { keepInMemory_ = keepIt; }
-    bool GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule, UInt32 bufferUnits) const;
+    bool GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
+                    UInt32 bufferUnits) const;
     // APIERR_GENERAL while no location was set.
     GSErrCode GetOwnLocation(IO::Location* ownFileLoc) const;
 

@@ -1,40 +1,16 @@
 // The add-on's own location as the host reports it, through the add-on glue
-// and a host function table of the test's own.
-#include "AddonProtocol.hpp"
+// and the in-process test host.
 #include "BW_Location.hpp"
 #include "IO.hpp"
 #include "KitPaths.hpp"
 #include "StringAssertions.hpp"
+#include "TestHost.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TestHost {
-    GS::UniString path;
-    GSErrCode answer = NoError;
-};
-
-GSErrCode GetOwnLocation(void* context, IO::Location* ownFileLoc) {
-    const TestHost& host = *static_cast<TestHost*>(context);
-    if (host.answer == NoError)
-        *ownFileLoc = IO::Location(host.path);
-    return host.answer;
-}
-
-class BW_AddOnLocation : public ::testing::Test {
-protected:
-    void Install(TestHost& host) {
-        API_HostFunctionTable table{};
-        table.size = sizeof table;
-        table.hostContext = &host;
-        table.getOwnLocation = &GetOwnLocation;
-        ASSERT_EQ(NoError, SetImportedFuncAddrs(&table));
-    }
-    void TearDown() override { SetImportedFuncAddrs(nullptr); }
-};
-
-TEST_F(BW_AddOnLocation, IsTheBundleOrTheFolderHoldingIt) {
+TEST(BW_AddOnLocation, IsTheBundleOrTheFolderHoldingIt) {
     struct Case {
         const char* path;
         const char* own;
@@ -49,27 +25,22 @@ TEST_F(BW_AddOnLocation, IsTheBundleOrTheFolderHoldingIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         TestHost host;
-        host.path = GS::UniString(c.path, GS::CC_UTF8);
-        Install(host);
+        host.SetOwnLocation(IO::Location(GS::UniString(c.path, GS::CC_UTF8)));
         EXPECT_EQ(c.own, Utf8(BW_Location::AddOnLocation(false)));
         EXPECT_EQ(c.folder, Utf8(BW_Location::AddOnLocation(true)));
+        EXPECT_EQ(2u, host.Calls("GetOwnLocation").size());
     }
 }
 
-TEST_F(BW_AddOnLocation, IsNullWhenTheHostCannotTell) {
-    TestHost failing;
-    failing.path = GS::UniString("/Apps/Lib.bundle");
-    failing.answer = APIERR_GENERAL;
-    Install(failing);
-    EXPECT_TRUE(IsString(BW_Location::AddOnLocation(false), nullptr));
-    EXPECT_TRUE(IsString(BW_Location::AddOnLocation(true), nullptr));
-
-    // A host without the operation, or no host at all.
-    API_HostFunctionTable withoutIt{};
-    withoutIt.size = sizeof withoutIt;
-    ASSERT_EQ(NoError, SetImportedFuncAddrs(&withoutIt));
-    EXPECT_TRUE(IsString(BW_Location::AddOnLocation(true), nullptr));
-    SetImportedFuncAddrs(nullptr);
+TEST(BW_AddOnLocation, IsNullWhenTheHostCannotTell) {
+    {
+        TestHost host;
+        host.SetOwnLocation(IO::Location(GS::UniString("/Apps/Lib.bundle")));
+        host.FailGetOwnLocation(APIERR_GENERAL);
+        EXPECT_TRUE(IsString(BW_Location::AddOnLocation(false), nullptr));
+        EXPECT_TRUE(IsString(BW_Location::AddOnLocation(true), nullptr));
+    }
+    // No host at all.
     EXPECT_TRUE(IsString(BW_Location::AddOnLocation(false), nullptr));
     IO::Location untouched(GS::UniString("/kept"));
     EXPECT_EQ(APIERR_NOTSUPPORTED, ACAPI_GetOwnLocation(&untouched));
