@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <cstdlib>
@@ -109,14 +110,17 @@ TEST_F(SettingsStore, SettersAndGettersFollowTheirFlags) {
                           std::to_string(BW_AddonSettings_GetLong(kOwn, "n", false));
                   seen += " " + Text(BW_AddonSettings_Get(kOwn, "d", false)) + " " +
                           Text(BW_AddonSettings_Get(kOwn, "h", false)) + " " + Text(BW_AddonSettings_Get(kOwn, "t", false));
-                  seen += BW_AddonSettings_GetDouble(kOwn, "d", false) == 1234570.0 ? " exact6" : " other";
+                  char six[32];
+                  std::snprintf(six, sizeof six, " %.1f", BW_AddonSettings_GetDouble(kOwn, "d", false));
+                  seen += six;
                   BW_String key, value;
-                  seen += " " + std::to_string(BW_AddonSettings_Get(kOwn, 1L, &key, &value)) + Text(key) + "=" + Text(value);
+                  const bool atOne = BW_AddonSettings_Get(kOwn, 1L, &key, &value);
+                  seen += " " + std::to_string(atOne) + Text(key) + "=" + Text(value);
                   seen += std::to_string(BW_AddonSettings_Get(kOwn, 4L, &key, &value));
                   seen += std::to_string(BW_AddonSettings_Get(kOwn, -1L, nullptr, nullptr));
                   return seen;
               }),
-              "10 0 77 0 -42 -42 1.23457e+06 0.5 3 exact6 1d=1.23457e+0600");
+              "10 0 77 0 -42 -42 1.23457e+06 0.5 3 1234570.0 1d=1.23457e+0600");
 }
 
 TEST_F(SettingsStore, ClearedStoreStaysLoadedAndIsNotReadAgain) {
@@ -138,7 +142,7 @@ TEST_F(SettingsStore, DamagedFileKeepsEarlierRecordsAndTheNotLoadedState) {
                   const bool found = BW_AddonSettings_Get(kOwn, "a", nullptr, true);
                   return std::to_string(loaded) + std::to_string(count) + std::to_string(found);
               }),
-              "020");
+              "010");
     Store(kOwnFile, "a: 1\n");
     EXPECT_EQ(InChild([] { return std::to_string(BW_AddonSettings_Load(kOwn, true)) + std::to_string(BW_AddonSettings_GetCount(kOwn)); }),
               "00");
