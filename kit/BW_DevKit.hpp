@@ -2,6 +2,9 @@
 #pragma once
 
 #include "BW_AddonIdentity.hpp"
+#include "BW_File.hpp"
 #include "BW_List.hpp"
+#include "BW_Location.hpp"
+#include "BW_Resource.hpp"
 #include "BW_String.hpp"
 #include "BW_Text_Scanner.hpp"
