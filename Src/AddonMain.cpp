@@ -41,7 +41,7 @@ GSErrCode RegisterInterface(void) {
 }
 
 GSErrCode Initialize(void) {
-    // As in RegisterInterface, gBW_Language is used as it stands.
+    // As in RegisterInterface, the stored language preference is not consulted yet.
     GSErrCode result = NoError;
     for (const MenuHandlerInstall& install : kMenuHandlers)
         result |= ACAPI_Install_MenuHandler(install.menuResID, install.handler);

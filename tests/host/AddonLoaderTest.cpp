@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +207,18 @@ TEST(BuiltBundleTest, AnotherHostApplicationIsDeclined) {
         EXPECT_NE(error.find("asks not to be registered (CheckEnvironment answered 0)"), std::string::npos)
             << error;
     }
+}
+
+TEST(BuiltBundleTest, ExportsOnlyTheTwoEntryTableFunctions) {
+    void* module = dlopen(kBuiltModule.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    EXPECT_NE(dlsym(module, "GetExportedFuncAddrs"), nullptr);
+    EXPECT_NE(dlsym(module, "SetImportedFuncAddrs"), nullptr);
+    // The entry points are reached through the table only; the kit stays inside.
+    for (const char* hidden : {"CheckEnvironment", "RegisterInterface", "Initialize", "FreeData",
+                               "_Z21BW_Resource_GetStringsl", "gBW_Language", "sett_ADDON_NAME"})
+        EXPECT_EQ(dlsym(module, hidden), nullptr) << hidden;
+    dlclose(module);
 }
 
 } // namespace
