@@ -1,16 +1,37 @@
 // The add-on's entry points and menu handlers, driven in-process through the
 // glue by a test host, as the host application would drive them.
 #include "ACAPI.hpp"
+#include "BW_AddonSettings.hpp"
+#include "BW_SettingsFormat.hpp"
 #include "MenuCommands.hpp"
-#include "ScopedLanguage.hpp"
+#include "ScratchFolder.hpp"
 #include "TestHost.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A settings folder of the test's own, holding the add-on's settings file with
+// the given logical text ("" for no file); the add-on's store is read again.
+class StoredSettings {
+public:
+    explicit StoredSettings(const std::string& plain) {
+        setenv("ORVA_SETTINGS_DIR", folder_.Path().c_str(), 1);
+        if (!plain.empty()) {
+            std::string bytes = plain;
+            BW_SettingsFormat_SwapNibbles(bytes.data(), bytes.size());
+            folder_.Write("OrvaSuiteLibrary_220.cfg", bytes);
+        }
+        BW_AddonSettings_Load(BW_AddonSettings_ThisAddon, false);
+    }
+
+private:
+    ScratchFolder folder_;
+};
 
 // --- CheckEnvironment -----------------------------------------------------------
 
@@ -58,7 +79,8 @@ TEST(CheckEnvironmentTest, NoRecordNoRegistration) {
 
 struct RegisterCase {
     const char* name;
-    short language;
+    const char* stored; // the add-on's settings file
+
     GSErrCode menuResult;
     GSErrCode libraryResult;
     GSErrCode expected;
@@ -70,17 +92,39 @@ void PrintTo(const RegisterCase& c, std::ostream* os) {
 }
 
 const RegisterCase kRegisterCases[] = {
-    {"International",
-     1,
+    {"NothingStored",
+     "",
      NoError,
      NoError,
      NoError,
      {"Register_Menu 32501 0 13 0", "Register_BuiltInLibrary"}},
-    {"Italian", 0, NoError, NoError, NoError, {"Register_Menu 32500 0 13 0", "Register_BuiltInLibrary"}},
-    {"German", 3, NoError, NoError, NoError, {"Register_Menu 32503 0 13 0", "Register_BuiltInLibrary"}},
-    {"MenuRefused", 1, APIERR_BADID, NoError, APIERR_BADID, {"Register_Menu 32501 0 13 0"}},
+    {"Italian",
+     "$Language_str: ita\n",
+     NoError,
+     NoError,
+     NoError,
+     {"Register_Menu 32500 0 13 0", "Register_BuiltInLibrary"}},
+    {"German",
+     "$Language_str: ger\n",
+     NoError,
+     NoError,
+     NoError,
+     {"Register_Menu 32503 0 13 0", "Register_BuiltInLibrary"}},
+    {"OlderIndexForm",
+     "$Language: 2\n",
+     NoError,
+     NoError,
+     NoError,
+     {"Register_Menu 32502 0 13 0", "Register_BuiltInLibrary"}},
+    {"UnsupportedExtraLanguage",
+     "$Language_str: jap\n",
+     NoError,
+     NoError,
+     NoError,
+     {"Register_Menu 32501 0 13 0", "Register_BuiltInLibrary"}},
+    {"MenuRefused", "", APIERR_BADID, NoError, APIERR_BADID, {"Register_Menu 32501 0 13 0"}},
     {"LibraryRefused",
-     1,
+     "",
      NoError,
      APIERR_GENERAL,
      APIERR_GENERAL,
@@ -94,7 +138,7 @@ TEST_P(RegisterInterfaceTest, RegistersTheCurrentLanguagesMenuThenTheLibrary) {
     TestHost host;
     host.FailRegisterMenu(c.menuResult);
     host.FailRegisterBuiltInLibrary(c.libraryResult);
-    ScopedLanguage language(c.language);
+    StoredSettings settings(c.stored);
 
     EXPECT_EQ(RegisterInterface(), c.expected);
     EXPECT_EQ(host.Calls(), c.calls);
@@ -133,6 +177,7 @@ class InitializeTest : public testing::TestWithParam<InitializeCase> {};
 TEST_P(InitializeTest, InstallsAllSixHandlersAndReportsTheirFailures) {
     const InitializeCase& c = GetParam();
     TestHost host;
+    StoredSettings settings("");
     for (const auto& failure : c.failures)
         host.FailInstall(failure.first, failure.second);
 

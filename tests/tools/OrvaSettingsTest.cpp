@@ -52,7 +52,8 @@ TEST_F(OrvaSettings, ReadsAndChangesAFileTheKitWrote) {
     EXPECT_EQ(ChildProcess::Run([] {
                   const BW_String v = BW_AddonSettings_Get(BW_AddonSettings_ThisAddon, "AutoUpdate", true);
                   return std::to_string(BW_AddonSettings_GetCount(BW_AddonSettings_ThisAddon)) +
-                         std::to_string(BW_AddonSettings_GetLong(BW_AddonSettings_ThisAddon, "AutoUpdate", true)) +
+                         std::to_string(
+                             BW_AddonSettings_GetLong(BW_AddonSettings_ThisAddon, "AutoUpdate", true)) +
                          std::to_string(v.length);
               }),
               "201");
