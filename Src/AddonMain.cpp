@@ -30,9 +30,9 @@ API_AddonType CheckEnvironment(API_EnvirParams* envir) {
 }
 
 GSErrCode RegisterInterface(void) {
-    // The stored language preference is not consulted yet: gBW_Language keeps
-    // the value it has from load (international English), and the menu of
-    // that language is registered.
+    // The menu is registered in the user's language; a preference that cannot
+    // be read leaves international English.
+    BW_Language_Read(true);
     const short menuResID = static_cast<short>(BW_ResID_MenuStrings + gBW_Language);
     const GSErrCode err = ACAPI_Register_Menu(menuResID, 0, MenuCode_AddOns, MenuFlag_Default);
     if (err != NoError)
@@ -41,7 +41,7 @@ GSErrCode RegisterInterface(void) {
 }
 
 GSErrCode Initialize(void) {
-    // As in RegisterInterface, gBW_Language is used as it stands.
+    BW_Language_Read(true);
     GSErrCode result = NoError;
     for (const MenuHandlerInstall& install : kMenuHandlers)
         result |= ACAPI_Install_MenuHandler(install.menuResID, install.handler);

@@ -1,14 +1,14 @@
-# orva_add_addon_bundle(NAME LIBS ... [RESOURCES folder])
+# orva_add_addon_bundle(NAME [SOURCES ...] LIBS ... [RESOURCES folder])
 #
 # Builds an add-on module NAME as NAME.bundle/NAME.so in the current binary
-# folder, linked with LIBS and the add-on glue. The module exports only the
+# folder from SOURCES, linked with LIBS and the add-on glue. The module exports only the
 # glue's GetExportedFuncAddrs and SetImportedFuncAddrs and must resolve every
 # other symbol at link time. The RESOURCES folder is copied into
 # NAME.bundle/Resources/ whenever a file in it changes.
 function(orva_add_addon_bundle name)
-    cmake_parse_arguments(A "" "RESOURCES" "LIBS" ${ARGN})
+    cmake_parse_arguments(A "" "RESOURCES" "SOURCES;LIBS" ${ARGN})
     set(bundle ${CMAKE_CURRENT_BINARY_DIR}/${name}.bundle)
-    add_library(${name} MODULE)
+    add_library(${name} MODULE ${A_SOURCES})
     set_target_properties(${name} PROPERTIES
         PREFIX ""
         SUFFIX ".so"

@@ -221,6 +221,12 @@ int BW_File::WriteBin(const BW_Location& location, const char* data, long size, 
     return BW_File_ResultOf(err != NoError ? err : closed);
 }
 
+int BW_File::ReplaceBin(const BW_Location& location, const char* data, long size) {
+    if (size < 0 || (data == nullptr && size > 0))
+        return Result_Failed;
+    return BW_File_ResultOf(IO::FileSystem::ReplaceFile(location, data, static_cast<std::size_t>(size)));
+}
+
 bool BW_File::Delete(const BW_Location& location) {
     IO::Location parent = location;
     IO::Name name;

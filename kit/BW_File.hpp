@@ -72,6 +72,10 @@ public:
     // Writes size bytes, replacing the content or after it with append;
     // without create a missing file answers 6 and nothing is created.
     static int WriteBin(const BW_Location& location, const char* data, long size, bool append, bool create);
+    // Writes size bytes as the file's whole new content in one step: a crash
+    // or a full disk leaves the old content or the new, never a mixture.
+    // The file keeps its permissions; a missing file is created.
+    static int ReplaceBin(const BW_Location& location, const char* data, long size);
     // True when the file (or empty folder) was deleted.
     static bool Delete(const BW_Location& location);
 

@@ -10,6 +10,10 @@
 #include "GSResModule.hpp"
 #include "GSRoot.hpp"
 
+namespace IO {
+class Location;
+}
+
 typedef short Int16;
 typedef int Int32;
 typedef unsigned int UInt32;
@@ -103,6 +107,10 @@ GSResModule ACAPI_GetOwnResModule(void);
 // does not, or when buffer is absent or bufferUnits is 0.
 bool ACAPI_Resource_GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
                                UInt32 bufferUnits);
+// Fills ownFileLoc with the location of the calling add-on: its bundle
+// folder (NAME.bundle), the one file the user sees. APIERR_BADPARS for an
+// absent ownFileLoc; ownFileLoc is left alone on any error.
+GSErrCode ACAPI_GetOwnLocation(IO::Location* ownFileLoc);
 
 // --- entry points ---------------------------------------------------------------
 // Every add-on defines these four under exactly these names; the glue hands

@@ -25,6 +25,7 @@ struct API_HostFunctionTable {
     GSResModule (*getOwnResModule)(void* hostContext);
     bool (*resourceGetLocUStr)(void* hostContext, GS::UniChar* buffer, short resID, Int32 index,
                                GSResModule resModule, UInt32 bufferUnits);
+    GSErrCode (*getOwnLocation)(void* hostContext, IO::Location* ownFileLoc);
     // New operations are appended here.
 };
 

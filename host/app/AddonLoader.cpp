@@ -86,7 +86,9 @@ AddonModule::~AddonModule() {
         dlclose(handle_);
 }
 
-std::string AddonModule::ResourcesPath() const { return (fs::path(bundlePath_) / "Resources").string(); }
+std::string AddonModule::ResourcesPath() const {
+    return (fs::path(bundlePath_) / "Resources").string();
+}
 
 GSErrCode AddonModule::SetImportedFuncAddrs(const API_HostFunctionTable& table) const {
     return setImportedFuncAddrs_(&table);

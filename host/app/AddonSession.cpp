@@ -1,16 +1,19 @@
 #include "AddonSession.hpp"
 
+#include "IOPathCodec.hpp"
 #include "ResourceReader.hpp"
 
 #include <utility>
 
 namespace orva {
 
-AddonSession::AddonSession(std::unique_ptr<AddonModule> module, std::unique_ptr<HostApi> api, MenuRegistry& menus)
+AddonSession::AddonSession(std::unique_ptr<AddonModule> module, std::unique_ptr<HostApi> api,
+                           MenuRegistry& menus)
     : module_(std::move(module)), api_(std::move(api)), menus_(menus) {}
 
 std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath, Int32 applicationCode,
-                                                  GSResModule resModule, MenuRegistry& menus, std::string& error) {
+                                                  GSResModule resModule, MenuRegistry& menus,
+                                                  std::string& error) {
     std::unique_ptr<AddonModule> module = AddonModule::Load(bundlePath, error);
     if (module == nullptr)
         return nullptr;
@@ -21,6 +24,9 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
         return nullptr;
     }
     auto api = std::make_unique<HostApi>(resModule, std::move(strings), menus);
+    // The bundle folder is the add-on's own file; its path as the file system has it.
+    const std::string& bundle = module->BundlePath();
+    api->SetOwnLocation(IO::Location(IO::PathCodec::Decode(bundle.data(), bundle.size())));
     std::unique_ptr<AddonSession> session(new AddonSession(std::move(module), std::move(api), menus));
     const AddonModule& m = *session->module_;
     const API_AddonEntryTable& entries = m.Entries();
@@ -51,7 +57,8 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
     for (const Step& step : steps) {
         hostApi.SetPhase(step.phase);
         if (const GSErrCode err = step.entry(); err != NoError) {
-            error = session->Name().ToUTF8() + ": " + step.name + " failed (error " + std::to_string(err) + ")";
+            error =
+                session->Name().ToUTF8() + ": " + step.name + " failed (error " + std::to_string(err) + ")";
             return nullptr;
         }
     }
@@ -59,7 +66,9 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
     return session;
 }
 
-AddonSession::~AddonSession() { End(); }
+AddonSession::~AddonSession() {
+    End();
+}
 
 GSErrCode AddonSession::End() {
     GSErrCode result = NoError;

@@ -20,7 +20,8 @@ public:
     // add-on that was registered has had FreeData called before its module
     // was unloaded.
     static std::unique_ptr<AddonSession> Start(const std::string& bundlePath, Int32 applicationCode,
-                                               GSResModule resModule, MenuRegistry& menus, std::string& error);
+                                               GSResModule resModule, MenuRegistry& menus,
+                                               std::string& error);
 
     // Ends the session: calls FreeData, forgets the add-on's menus and
     // unloads the module. Returns FreeData's code; a second call does nothing

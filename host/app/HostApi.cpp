@@ -7,27 +7,37 @@ namespace orva {
 
 namespace {
 
-HostApi& Self(void* hostContext) { return *static_cast<HostApi*>(hostContext); }
+HostApi& Self(void* hostContext) {
+    return *static_cast<HostApi*>(hostContext);
+}
 
 GSErrCode RegisterMenuProc(void* ctx, short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
                            GSFlags menuFlags) {
     return Self(ctx).RegisterMenu(menuStrResID, promptStrResID, menuPosCode, menuFlags);
 }
 
-GSErrCode RegisterBuiltInLibraryProc(void* ctx) { return Self(ctx).RegisterBuiltInLibrary(); }
+GSErrCode RegisterBuiltInLibraryProc(void* ctx) {
+    return Self(ctx).RegisterBuiltInLibrary();
+}
 
 GSErrCode InstallMenuHandlerProc(void* ctx, short menuStrResID, APIMenuCommandProc* handlerProc) {
     return Self(ctx).InstallMenuHandler(menuStrResID, handlerProc);
 }
 
-void KeepInMemoryProc(void* ctx, bool keepIt) { Self(ctx).KeepInMemory(keepIt); }
+void KeepInMemoryProc(void* ctx, bool keepIt) {
+    Self(ctx).KeepInMemory(keepIt);
+}
 
-GSResModule GetOwnResModuleProc(void* ctx) { return Self(ctx).ResModule(); }
+GSResModule GetOwnResModuleProc(void* ctx) {
+    return Self(ctx).ResModule();
+}
 
 bool ResourceGetLocUStrProc(void* ctx, GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
                             UInt32 bufferUnits) {
     return Self(ctx).GetLocUStr(buffer, resID, index, resModule, bufferUnits);
 }
+
+GSErrCode GetOwnLocationProc(void* ctx, IO::Location* ownFileLoc) { return Self(ctx).GetOwnLocation(ownFileLoc); }
 
 } // namespace
 
@@ -41,6 +51,7 @@ HostApi::HostApi(GSResModule resModule, StringResources strings, MenuRegistry& m
     table_.keepInMemory = KeepInMemoryProc;
     table_.getOwnResModule = GetOwnResModuleProc;
     table_.resourceGetLocUStr = ResourceGetLocUStrProc;
+    table_.getOwnLocation = GetOwnLocationProc;
 }
 
 GSErrCode HostApi::RegisterMenu(short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
@@ -74,6 +85,15 @@ bool HostApi::GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResMod
     std::copy(text->ToUStr(), text->ToUStr() + units, buffer);
     buffer[units] = 0;
     return true;
+}
+
+GSErrCode HostApi::GetOwnLocation(IO::Location* ownFileLoc) const {
+    if (ownFileLoc == nullptr)
+        return APIERR_BADPARS;
+    if (ownLocation_.IsEmpty())
+        return APIERR_GENERAL;
+    *ownFileLoc = ownLocation_;
+    return NoError;
 }
 
 } // namespace orva

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AddonProtocol.hpp"
+#include "IO.hpp"
 #include "Menus.hpp"
 #include "StringResources.hpp"
 
@@ -27,6 +28,8 @@ public:
     const StringResources& Strings() const { return strings_; }
     bool KeepsInMemory() const { return keepInMemory_; }
     bool HasBuiltInLibrary() const { return builtInLibrary_; }
+    // Where the add-on lies, as ACAPI_GetOwnLocation reports it.
+    void SetOwnLocation(const IO::Location& location) { ownLocation_ = location; }
 
     // The operations, as the add-on reaches them through the table.
     GSErrCode RegisterMenu(short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
@@ -34,12 +37,16 @@ public:
     GSErrCode RegisterBuiltInLibrary();
     GSErrCode InstallMenuHandler(short menuStrResID, APIMenuCommandProc* handlerProc);
     void KeepInMemory(bool keepIt) { keepInMemory_ = keepIt; }
-    bool GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule, UInt32 bufferUnits) const;
+    bool GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
+                    UInt32 bufferUnits) const;
+    // APIERR_GENERAL while no location was set.
+    GSErrCode GetOwnLocation(IO::Location* ownFileLoc) const;
 
 private:
     API_HostFunctionTable table_{};
     GSResModule resModule_;
     StringResources strings_;
+    IO::Location ownLocation_;
     MenuRegistry& menus_;
     AddonPhase phase_ = AddonPhase::Loaded;
     bool keepInMemory_ = false;

@@ -4,8 +4,8 @@
 
 namespace orva {
 
-GSErrCode MenuRegistry::Register(GSResModule owner, const StringResources& strings, short resID, short promptResID,
-                                 API_MenuCodeID position, GSFlags flags) {
+GSErrCode MenuRegistry::Register(GSResModule owner, const StringResources& strings, short resID,
+                                 short promptResID, API_MenuCodeID position, GSFlags flags) {
     if (position != MenuCode_AddOns)
         return APIERR_BADPARS;
     if (Find(owner, resID) != nullptr)
@@ -50,8 +50,9 @@ GSErrCode MenuRegistry::Pick(GSResModule owner, short resID, Int32 itemIndex) co
 }
 
 void MenuRegistry::Remove(GSResModule owner) {
-    menus_.erase(std::remove_if(menus_.begin(), menus_.end(), [owner](const Menu& m) { return m.owner == owner; }),
-                 menus_.end());
+    menus_.erase(
+        std::remove_if(menus_.begin(), menus_.end(), [owner](const Menu& m) { return m.owner == owner; }),
+        menus_.end());
     for (auto it = handlers_.begin(); it != handlers_.end();)
         it = it->first.first == owner ? handlers_.erase(it) : std::next(it);
 }

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     orva::PrintAddon(std::cout, *session, menus);
     const GSErrCode freeData = session->End();
     if (freeData != NoError) {
-        std::cerr << "orva-host: " << session->Name().ToUTF8() << ": FreeData failed (error " << freeData << ")\n";
+        std::cerr << "orva-host: " << session->Name().ToUTF8() << ": FreeData failed (error " << freeData
+                  << ")\n";
         return 1;
     }
     return 0;

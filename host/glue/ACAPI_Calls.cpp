@@ -45,3 +45,10 @@ bool ACAPI_Resource_GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GS
         return false;
     return host.resourceGetLocUStr(host.hostContext, buffer, resID, index, resModule, bufferUnits);
 }
+
+GSErrCode ACAPI_GetOwnLocation(IO::Location* ownFileLoc) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.getOwnLocation == nullptr)
+        return APIERR_NOTSUPPORTED;
+    return host.getOwnLocation(host.hostContext, ownFileLoc);
+}

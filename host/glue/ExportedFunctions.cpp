@@ -9,4 +9,6 @@ const API_AddonEntryTable sEntryTable = {
 };
 }
 
-extern "C" const API_AddonEntryTable* GetExportedFuncAddrs(void) { return &sEntryTable; }
+extern "C" const API_AddonEntryTable* GetExportedFuncAddrs(void) {
+    return &sEntryTable;
+}

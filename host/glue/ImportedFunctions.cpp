@@ -8,7 +8,9 @@ API_HostFunctionTable sHost{};
 }
 
 namespace Glue {
-const API_HostFunctionTable& Host() { return sHost; }
+const API_HostFunctionTable& Host() {
+    return sHost;
+}
 } // namespace Glue
 
 extern "C" GSErrCode SetImportedFuncAddrs(const API_HostFunctionTable* table) {

@@ -17,8 +17,12 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kUTF8 = 11;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 void SkipBlanks(std::string_view& s) {
     std::size_t i = 0;
@@ -47,8 +51,9 @@ bool ReadNumber(std::string_view& s, long long max, long long& value) {
     return true;
 }
 
-// Reads a quoted text after its opening quote, resolving the escapes \" \\ \n
-// and \t. On success s is left after the closing quote.
+// Reads a quoted text after its opening quote, resolving the four escapes
+// (backslash followed by a quote, a backslash, n or t). On success s is left
+// after the closing quote.
 bool ReadQuoted(std::string_view& s, std::string& bytes, std::string& fault) {
     bytes.clear();
     while (!s.empty()) {
@@ -151,10 +156,12 @@ private:
         if (!DecodeUTF8(bytes, text))
             return Fail("the text is not valid UTF-8");
         if (text.GetLength() > API_ResourceStringMaxUnits)
-            return Fail("the text has " + std::to_string(text.GetLength()) + " UTF-16 units; an entry holds at most " +
+            return Fail("the text has " + std::to_string(text.GetLength()) +
+                        " UTF-16 units; an entry holds at most " +
                         std::to_string(API_ResourceStringMaxUnits));
         if (!into_.AddEntry(list_, static_cast<int>(number), std::move(text)))
-            return Fail("entry " + std::to_string(number) + " appears twice in list " + std::to_string(list_));
+            return Fail("entry " + std::to_string(number) + " appears twice in list " +
+                        std::to_string(list_));
         return true;
     }
 
@@ -172,7 +179,8 @@ private:
 
 } // namespace
 
-bool ReadStringFile(std::string_view text, const std::string& name, StringResources& into, std::string& error) {
+bool ReadStringFile(std::string_view text, const std::string& name, StringResources& into,
+                    std::string& error) {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
     FileParser parser(name, into, error);

@@ -12,7 +12,8 @@ namespace orva {
 // Parses the text of one string file into `into`. A fault gives false and
 // `error` reads "<name>:<line>: <what is wrong>"; `into` may then hold the
 // lists read before the fault and is best discarded.
-bool ReadStringFile(std::string_view text, const std::string& name, StringResources& into, std::string& error);
+bool ReadStringFile(std::string_view text, const std::string& name, StringResources& into,
+                    std::string& error);
 
 // Reads every "*.txt" file of <resourcesFolder>/strings, in name order, into
 // `into`; a list may be defined in only one of them. A resources folder

@@ -25,7 +25,9 @@ std::vector<short> StringResources::ListNumbers() const {
     return numbers;
 }
 
-bool StringResources::AddList(short listNumber) { return lists_.emplace(listNumber, List{}).second; }
+bool StringResources::AddList(short listNumber) {
+    return lists_.emplace(listNumber, List{}).second;
+}
 
 bool StringResources::AddEntry(short listNumber, int entry, GS::UniString text) {
     const auto list = lists_.find(listNumber);

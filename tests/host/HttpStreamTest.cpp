@@ -391,6 +391,43 @@ TEST_F(HttpStreamTest, DetachedOrUnscheduledStreamsTellNothing) {
     EXPECT_EQ(second->Read(buffer, sizeof buffer), 0);
 }
 
+TEST_F(HttpStreamTest, ClientRunningAModalLoopIsNotCalledAgainUntilItReturns) {
+    server.Serve("/ok", TestHttpServer::Generated(2 * 1024 * 1024, TestHttpServer::Pattern()));
+    Recorder recorder;
+    recorder.checkPattern = true;
+    bool inside = false;
+    int nested = 0;
+    bool dialogTimer = false;
+    auto stream = HttpStream::CreateGet(server.Url("/ok"));
+    ASSERT_NE(stream, nullptr);
+    stream->SetClient(HttpStream::kAllEvents, [&](HttpStream& s, HttpStream::Event e) {
+        EXPECT_FALSE(inside) << "event " << e << " while the client's dialog runs";
+        if (e == HttpStream::kOpenCompleted) {
+            // An alert: the loop turns in the modal mode until it is closed.
+            inside = true;
+            loop.AddTimer(
+                0.05, 0.0, [&](RunLoop::TimerId) { dialogTimer = true; }, RunLoop::kCommonModes,
+                RunLoop::TimeBase::Steady);
+            loop.RunUntil(
+                [&] {
+                    ++nested;
+                    return dialogTimer;
+                },
+                30.0, RunLoop::kModalMode);
+            inside = false;
+        }
+        recorder(s, e);
+    });
+    ASSERT_TRUE(stream->Schedule(loop, RunLoop::kCommonModes));
+    ASSERT_TRUE(stream->Open());
+    ASSERT_TRUE(RunToEnd(recorder));
+    EXPECT_TRUE(dialogTimer);
+    EXPECT_GT(nested, 1);
+    EXPECT_EQ(recorder.events, (Events{"open", "bytes", "end"}));
+    EXPECT_EQ(recorder.received, 2u * 1024 * 1024);
+    EXPECT_EQ(recorder.mismatches, 0u);
+}
+
 TEST_F(HttpStreamTest, HttpsServerWithAnUntrustedCertificateIsRefused) {
     OrvaTest::TestTlsServer tls;
     ASSERT_TRUE(tls.Running()) << tls.Problem();

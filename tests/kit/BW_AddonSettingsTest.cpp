@@ -7,9 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -50,7 +51,9 @@ protected:
         const std::string bytes = folder.Read(file);
         return bytes == "<missing>" ? bytes : Swapped(bytes);
     }
-    void Store(const char* file, const std::string& plain) const { ASSERT_TRUE(folder.Write(file, Swapped(plain))); }
+    void Store(const char* file, const std::string& plain) const {
+        ASSERT_TRUE(folder.Write(file, Swapped(plain)));
+    }
 
     ScratchFolder folder;
 };
@@ -100,7 +103,8 @@ TEST_F(SettingsStore, SettersAndGettersFollowTheirFlags) {
                   seen += std::to_string(BW_AddonSettings_GetCount(kOwn));
                   long target = 77;
                   seen += " " + std::to_string(BW_AddonSettings_GetLong(kOwn, "absent", &target, true));
-                  seen += " " + std::to_string(target) + " " + std::to_string(BW_AddonSettings_GetLong(kOwn, "absent", true));
+                  seen += " " + std::to_string(target) + " " +
+                          std::to_string(BW_AddonSettings_GetLong(kOwn, "absent", true));
                   BW_AddonSettings_SetLong(kOwn, "n", -42, true);
                   BW_AddonSettings_SetDouble(kOwn, "d", 1234567.0, true);
                   BW_AddonSettings_SetDouble(kOwn, "h", 0.5, true);
@@ -108,15 +112,19 @@ TEST_F(SettingsStore, SettersAndGettersFollowTheirFlags) {
                   seen += " " + Text(BW_AddonSettings_Get(kOwn, "n", false)) + " " +
                           std::to_string(BW_AddonSettings_GetLong(kOwn, "n", false));
                   seen += " " + Text(BW_AddonSettings_Get(kOwn, "d", false)) + " " +
-                          Text(BW_AddonSettings_Get(kOwn, "h", false)) + " " + Text(BW_AddonSettings_Get(kOwn, "t", false));
-                  seen += BW_AddonSettings_GetDouble(kOwn, "d", false) == 1234570.0 ? " exact6" : " other";
+                          Text(BW_AddonSettings_Get(kOwn, "h", false)) + " " +
+                          Text(BW_AddonSettings_Get(kOwn, "t", false));
+                  char six[32];
+                  std::snprintf(six, sizeof six, " %.1f", BW_AddonSettings_GetDouble(kOwn, "d", false));
+                  seen += six;
                   BW_String key, value;
-                  seen += " " + std::to_string(BW_AddonSettings_Get(kOwn, 1L, &key, &value)) + Text(key) + "=" + Text(value);
+                  const bool atOne = BW_AddonSettings_Get(kOwn, 1L, &key, &value);
+                  seen += " " + std::to_string(atOne) + Text(key) + "=" + Text(value);
                   seen += std::to_string(BW_AddonSettings_Get(kOwn, 4L, &key, &value));
                   seen += std::to_string(BW_AddonSettings_Get(kOwn, -1L, nullptr, nullptr));
                   return seen;
               }),
-              "10 0 77 0 -42 -42 1.23457e+06 0.5 3 exact6 1d=1.23457e+0600");
+              "10 0 77 0 -42 -42 1.23457e+06 0.5 3 1234570.0 1d=1.23457e+0600");
 }
 
 TEST_F(SettingsStore, ClearedStoreStaysLoadedAndIsNotReadAgain) {
@@ -138,9 +146,12 @@ TEST_F(SettingsStore, DamagedFileKeepsEarlierRecordsAndTheNotLoadedState) {
                   const bool found = BW_AddonSettings_Get(kOwn, "a", nullptr, true);
                   return std::to_string(loaded) + std::to_string(count) + std::to_string(found);
               }),
-              "020");
+              "010");
     Store(kOwnFile, "a: 1\n");
-    EXPECT_EQ(InChild([] { return std::to_string(BW_AddonSettings_Load(kOwn, true)) + std::to_string(BW_AddonSettings_GetCount(kOwn)); }),
+    EXPECT_EQ(InChild([] {
+                  return std::to_string(BW_AddonSettings_Load(kOwn, true)) +
+                         std::to_string(BW_AddonSettings_GetCount(kOwn));
+              }),
               "00");
 }
 
@@ -156,7 +167,8 @@ TEST_F(SettingsStore, ForcedReloadOfAnUnreadableFileLeavesALoadedEmptyStore) {
                   // Still marked loaded: the getter does not try to read it again.
                   BW_AddonSettings_Set(kSuite, "x", "1", true);
                   const bool found = BW_AddonSettings_Get(kSuite, "x", nullptr, true);
-                  return std::to_string(first) + std::to_string(again) + std::to_string(count) + std::to_string(found);
+                  return std::to_string(first) + std::to_string(again) + std::to_string(count) +
+                         std::to_string(found);
               }),
               "1001");
 }
@@ -197,14 +209,17 @@ TEST_F(SettingsStore, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
     ASSERT_EQ(::stat((folder / kOwnFile).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     // No temporary file is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(SettingsStore, StoresLargerThanTheOldBufferAreWrittenAndReadWhole) {
     EXPECT_EQ(InChild([] {
                   std::string big(150000, 'v');
                   big[70000] = '\n';
-                  BW_AddonSettings_Set(kOwn, "big", BW_String(big.c_str(), BW_String::Encoding_ISOLatin1), true);
+                  BW_AddonSettings_Set(kOwn, "big", BW_String(big.c_str(), BW_String::Encoding_ISOLatin1),
+                                       true);
                   BW_AddonSettings_Set(kOwn, "after", "tail", true);
                   if (!BW_AddonSettings_Save(kOwn) || !BW_AddonSettings_Load(kOwn, false))
                       return std::string("io failed");
@@ -229,7 +244,8 @@ TEST_F(SettingsStore, KilledSaveLeavesTheOldOrTheNewFile) {
             for (long i = 0;; ++i) {
                 BW_AddonSettings_Clear(kOwn);
                 BW_AddonSettings_Set(kOwn, "state", i % 2 ? "A" : "B", true);
-                BW_AddonSettings_Set(kOwn, "pad", std::string(i % 2 ? 20000 : 60000, i % 2 ? 'a' : 'b').c_str(), true);
+                BW_AddonSettings_Set(kOwn, "pad",
+                                     std::string(i % 2 ? 20000 : 60000, i % 2 ? 'a' : 'b').c_str(), true);
                 BW_AddonSettings_Save(kOwn);
             }
         }

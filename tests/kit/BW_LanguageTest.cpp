@@ -1,5 +1,5 @@
-#include "BW_AddonSettings.hpp"
 #include "BW_Language.hpp"
+#include "BW_AddonSettings.hpp"
 #include "BW_Resource.hpp"
 #include "BW_SettingsFormat.hpp"
 

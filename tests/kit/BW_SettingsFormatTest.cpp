@@ -59,10 +59,19 @@ TEST(SettingsFormat, StoresTheDocumentedBytes) {
 }
 
 TEST(SettingsFormat, ValuesWithLineEndsReadBackExactly) {
-    const std::vector<std::string> values = {
-        "plain",       "two\nlines",   "crlf\r\nline", "lone\rcr",    "empty\n\nline", "ends with lf\n",
-        "ends crlf\r\n", "ends cr\r",  "\n",           "\r\n\r\n",    "",              "mixed\r\n\n\r#$:x",
-        "caf\xE9 \xFF"};
+    const std::vector<std::string> values = {"plain",
+                                             "two\nlines",
+                                             "crlf\r\nline",
+                                             "lone\rcr",
+                                             "empty\n\nline",
+                                             "ends with lf\n",
+                                             "ends crlf\r\n",
+                                             "ends cr\r",
+                                             "\n",
+                                             "\r\n\r\n",
+                                             "",
+                                             "mixed\r\n\n\r#$:x",
+                                             "caf\xE9 \xFF"};
     Records records;
     for (std::size_t i = 0; i < values.size(); ++i)
         records.emplace_back("key" + std::to_string(i), values[i]);
@@ -111,8 +120,11 @@ TEST(SettingsFormat, HandWrittenRecordsAreReadByTheFileRules) {
 // wholly before the first damaged byte is read back as it was written.
 TEST(SettingsFormat, SurvivesRandomAndMutatedFiles) {
     std::mt19937 rng(20261218);
-    const Records records = {{"Language_str", "ger"}, {"AutoUpdate", "1"}, {"Note", "a\nb\r\nc\r"},
-                             {"LastUpdateCheck_220", "1766000000"}, {"Empty", ""}};
+    const Records records = {{"Language_str", "ger"},
+                             {"AutoUpdate", "1"},
+                             {"Note", "a\nb\r\nc\r"},
+                             {"LastUpdateCheck_220", "1766000000"},
+                             {"Empty", ""}};
     const std::string good = Encode(records);
     std::vector<std::size_t> recordEnds; // stored length after each record
     for (std::size_t i = 1; i <= records.size(); ++i)
@@ -122,9 +134,14 @@ TEST(SettingsFormat, SurvivesRandomAndMutatedFiles) {
         std::string file = good;
         const std::size_t at = rng() % file.size();
         switch (round % 3) {
-        case 0: file[at] = static_cast<char>(rng()); break;
-        case 1: file.resize(at); break;
-        default: file.insert(at, 1 + rng() % 8, static_cast<char>(rng()));
+        case 0:
+            file[at] = static_cast<char>(rng());
+            break;
+        case 1:
+            file.resize(at);
+            break;
+        default:
+            file.insert(at, 1 + rng() % 8, static_cast<char>(rng()));
         }
         const Decoded d = Decode(file);
         std::size_t intact = 0;
