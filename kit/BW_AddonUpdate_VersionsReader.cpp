@@ -12,11 +12,12 @@ void VersionsReader_Tell(BW_AddonUpdate_LineProc proc, void* userData, long inde
         proc(index, kind, userData);
 }
 
-// The entry's line, then the text lines taken with it (up to last).
-void VersionsReader_TellEntry(BW_AddonUpdate_LineProc proc, void* userData, long entry, long last,
-                              BW_AddonUpdate_LineKind kind) {
+// The entry's line, then the text lines taken with it: up to index, which
+// ReadText leaves on the last line taken or past the end of the list.
+void VersionsReader_TellEntry(BW_AddonUpdate_LineProc proc, void* userData, const BW_List<BW_String>& lines,
+                              long entry, long index, BW_AddonUpdate_LineKind kind) {
     VersionsReader_Tell(proc, userData, entry, kind);
-    for (long i = entry + 1; i <= last; ++i)
+    for (long i = entry + 1; i <= index && i < lines.count; ++i)
         VersionsReader_Tell(proc, userData, i, BW_AddonUpdate_LineText);
 }
 
@@ -77,7 +78,7 @@ void BW_AddonUpdate_ReadVersionsLines(BW_List<BW_String>& lines, BW_List<BW_Addo
                 message.text = text;
             }
             messages.AddData(message, -1);
-            VersionsReader_TellEntry(proc, userData, entry, index, BW_AddonUpdate_LineMessage);
+            VersionsReader_TellEntry(proc, userData, lines, entry, index, BW_AddonUpdate_LineMessage);
             continue;
         }
 
@@ -87,7 +88,7 @@ void BW_AddonUpdate_ReadVersionsLines(BW_List<BW_String>& lines, BW_List<BW_Addo
             BW_AddonUpdate_SplitLibVersion(lines[index], library);
             library.text = BW_AddonUpdate_ReadText(index, lines);
             libraries.AddData(library, -1);
-            VersionsReader_TellEntry(proc, userData, entry, index, BW_AddonUpdate_LineLibrary);
+            VersionsReader_TellEntry(proc, userData, lines, entry, index, BW_AddonUpdate_LineLibrary);
             break;
         }
         case BW_AddonUpdate_AddonLine: {
@@ -95,7 +96,7 @@ void BW_AddonUpdate_ReadVersionsLines(BW_List<BW_String>& lines, BW_List<BW_Addo
             BW_AddonUpdate_SplitAddonVersion(lines[index], addon);
             addon.text = BW_AddonUpdate_ReadText(index, lines);
             addons.AddData(addon, -1);
-            VersionsReader_TellEntry(proc, userData, entry, index, BW_AddonUpdate_LineAddon);
+            VersionsReader_TellEntry(proc, userData, lines, entry, index, BW_AddonUpdate_LineAddon);
             break;
         }
         default:

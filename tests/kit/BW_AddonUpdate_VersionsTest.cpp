@@ -414,6 +414,13 @@ TEST(VersionsReaderTest, EntriesAreAppendedAfterWhatTheListsHold) {
     EXPECT_TRUE(IsString(r.messages[1].dateTo, ""));
     EXPECT_TRUE(IsString(r.addons[1].name, "OrvaSuiteLibrary"));
 
+    // A text line at the very top belongs to nothing.
+    Reading top;
+    top.Read("# top\nOrvaSuite 01/08/2018\n# its text");
+    EXPECT_EQ((std::vector<std::string>{"ignored", "library", "text"}), top.kinds);
+    ASSERT_EQ(1, top.libraries.count);
+    EXPECT_TRUE(IsString(top.libraries[0].text, "its text"));
+
     Reading empty;
     empty.Read("");
     EXPECT_EQ(0, empty.messages.count + empty.libraries.count + empty.addons.count);

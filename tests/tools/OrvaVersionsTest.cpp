@@ -131,6 +131,8 @@ TEST_F(OrvaVersions, DamagedOrMissingFilesGiveOneClearError) {
         // Cut off in the middle of an entry.
         {"OrvaSuiteLibrary 22.0.4.2200 (AC220) 03/08/2018\nOrvaSuiteLibrary 22.0.5.2200 (AC2", 1,
          "the release date (fourth field) is missing", ""},
+        // No line break after the last text line.
+        {"OrvaSuite 01/08/2018\n# last", 0, "    2  text      of line 1\n", ""},
         {"OrvaSuiteLibrary 22.0.4.2200 (AC220) 03/08/2018\n# caf\xE9\n", 3, "",
          "versions.txt is not UTF-8 text (line 2)"},
         {"\x7F"
