@@ -2,4 +2,6 @@
 #pragma once
 
 #include "BW_AddonIdentity.hpp"
+#include "BW_List.hpp"
 #include "BW_String.hpp"
+#include "BW_Text_Scanner.hpp"

@@ -1,0 +1,72 @@
+// A real temporary folder for one test, removed with everything in it when
+// the object goes.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <ftw.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/orva-test-XXXXXX";
+        if (::mkdtemp(&pattern[0]) != nullptr)
+            path_ = pattern;
+    }
+    ~ScratchFolder() {
+        if (!path_.empty())
+            ::nftw(path_.c_str(), &RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    bool IsValid() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+    // Writes bytes into the file at relative (created or emptied).
+    bool Write(const std::string& relative, const std::string& bytes) const {
+        std::FILE* f = std::fopen((*this / relative).c_str(), "wb");
+        if (f == nullptr)
+            return false;
+        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        return std::fclose(f) == 0 && ok;
+    }
+    // The whole content of the file at relative; "<missing>" when it cannot be read.
+    std::string Read(const std::string& relative) const { return ReadPath(*this / relative); }
+    static std::string ReadPath(const std::string& path) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (f == nullptr)
+            return "<missing>";
+        std::string bytes;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(f);
+        return bytes;
+    }
+    bool MakeFolder(const std::string& relative) const {
+        return ::mkdir((*this / relative).c_str(), 0755) == 0;
+    }
+    bool Exists(const std::string& relative) const {
+        struct stat st;
+        return ::lstat((*this / relative).c_str(), &st) == 0;
+    }
+
+private:
+    static int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+        // Tests take permissions away; give them back so that removal works.
+        ::chmod(path, 0700);
+        ::remove(path);
+        return 0;
+    }
+
+    std::string path_;
+};
