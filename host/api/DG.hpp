@@ -23,7 +23,8 @@ typedef long long DGMessageData;
 
 // The callback of a dialog: answers the messages below. userData is what
 // the dialog was opened with; msgData is 0 for every message here.
-typedef short (*DGDialCallBack)(short message, short dialId, short item, DGUserData userData, DGMessageData msgData);
+typedef short (*DGDialCallBack)(short message, short dialId, short item, DGUserData userData,
+                                DGMessageData msgData);
 
 enum {
     DG_MSG_INIT = 1,  // the dialog is built, not yet shown; item 0; answer 0
@@ -43,14 +44,14 @@ enum {
 // waits for the user; returns the item that closed it (0 when the dialog
 // resource does not exist or the dialog could not be run). Icons of its
 // items come from dialIconResModule.
-short DGModalDialog(GSResModule dialResModule, short resId, GSResModule dialIconResModule, DGDialCallBack callback,
-                    DGUserData userData);
+short DGModalDialog(GSResModule dialResModule, short resId, GSResModule dialIconResModule,
+                    DGDialCallBack callback, DGUserData userData);
 
 // Builds a modeless dialog and sends DG_MSG_INIT; it stays hidden until
 // DGShowModelessDialog and open until DGModelessClose or until the user
 // closes it. Returns its identifier, 0 when the resource does not exist.
-short DGModelessInit(GSResModule dialResModule, short resId, GSResModule dialIconResModule, DGDialCallBack callback,
-                     DGUserData userData);
+short DGModelessInit(GSResModule dialResModule, short resId, GSResModule dialIconResModule,
+                     DGDialCallBack callback, DGUserData userData);
 // Shows the modeless dialog. refDialId names the window to place it behind;
 // 0 brings it to the front.
 void DGShowModelessDialog(short dialId, short refDialId);

@@ -16,7 +16,9 @@ int LanguageFromEnvironment() {
 }
 } // namespace
 
-const char* LanguageSuffix(int index) { return index >= 0 && index < kLanguageCount ? kSuffixes[index] : nullptr; }
+const char* LanguageSuffix(int index) {
+    return index >= 0 && index < kLanguageCount ? kSuffixes[index] : nullptr;
+}
 
 int LanguageIndexOfSuffix(const std::string& suffix) {
     for (int i = 0; i < kLanguageCount; ++i)

@@ -44,10 +44,12 @@ Catalogue ReadCatalogue() {
             current = &catalogue.texts[t[0].text];
             continue;
         }
-        const int language = t.size() == 2 && !t[0].quoted && t[1].quoted ? LanguageIndexOfSuffix(t[0].text) : -1;
+        const int language =
+            t.size() == 2 && !t[0].quoted && t[1].quoted ? LanguageIndexOfSuffix(t[0].text) : -1;
         if (current == nullptr || language < 0 || (*current)[static_cast<std::size_t>(language)]) {
             if (catalogue.problem.empty())
-                catalogue.problem = "line " + std::to_string(line.number) + ": expected a name or LANGUAGE \"text\"";
+                catalogue.problem =
+                    "line " + std::to_string(line.number) + ": expected a name or LANGUAGE \"text\"";
             continue;
         }
         (*current)[static_cast<std::size_t>(language)] = t[1].text;
@@ -72,7 +74,9 @@ const std::optional<std::string>* Find(HostText id, int language) {
 
 } // namespace
 
-const char* HostTextName(HostText id) { return id < HostText::Count ? kNames[static_cast<std::size_t>(id)] : "?"; }
+const char* HostTextName(HostText id) {
+    return id < HostText::Count ? kNames[static_cast<std::size_t>(id)] : "?";
+}
 
 bool HostTextExists(HostText id, int language) {
     const auto* text = Find(id, language);
@@ -91,7 +95,9 @@ std::string TextIn(HostText id, int language) {
     return std::string("[") + HostTextName(id) + "]";
 }
 
-std::string Text(HostText id) { return TextIn(id, HostLanguage()); }
+std::string Text(HostText id) {
+    return TextIn(id, HostLanguage());
+}
 
 std::string FormatIn(HostText id, int language, std::initializer_list<std::string> args) {
     const std::string pattern = TextIn(id, language);

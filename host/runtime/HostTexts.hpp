@@ -12,7 +12,7 @@ enum class HostText {
 #define ORVA_HOST_TEXT(name) name,
 #include "HostTextNames.inc"
 #undef ORVA_HOST_TEXT
-        Count
+    Count
 };
 
 // The text in the host's language (HostLanguage()); a text missing from the

@@ -44,7 +44,9 @@ bool IsValidUtf8(const std::string& bytes) {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Tokenizes one line (without its end). Returns the error kind or None.
 TextLinesError::Kind SplitLine(const std::string& line, std::vector<TextToken>& tokens) {

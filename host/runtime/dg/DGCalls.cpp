@@ -9,12 +9,13 @@ using orva::dg::ListBox;
 
 namespace {
 
-Dialog* OpenDialog(short dialId) { return DialogManager::Get().Find(dialId); }
+Dialog* OpenDialog(short dialId) {
+    return DialogManager::Get().Find(dialId);
+}
 
 // Runs change on the dialog's list item and marks the dialog changed when
 // the list did.
-template <typename Change>
-bool ChangeList(short dialId, short item, Change change) {
+template <typename Change> bool ChangeList(short dialId, short item, Change change) {
     Dialog* dialog = OpenDialog(dialId);
     ListBox* list = dialog != nullptr ? dialog->List(item) : nullptr;
     if (list == nullptr)
@@ -27,19 +28,23 @@ bool ChangeList(short dialId, short item, Change change) {
 
 } // namespace
 
-short DGModalDialog(GSResModule dialResModule, short resId, GSResModule dialIconResModule, DGDialCallBack callback,
-                    DGUserData userData) {
+short DGModalDialog(GSResModule dialResModule, short resId, GSResModule dialIconResModule,
+                    DGDialCallBack callback, DGUserData userData) {
     return DialogManager::Get().RunModal(dialResModule, resId, dialIconResModule, callback, userData);
 }
 
-short DGModelessInit(GSResModule dialResModule, short resId, GSResModule dialIconResModule, DGDialCallBack callback,
-                     DGUserData userData) {
+short DGModelessInit(GSResModule dialResModule, short resId, GSResModule dialIconResModule,
+                     DGDialCallBack callback, DGUserData userData) {
     return DialogManager::Get().OpenModeless(dialResModule, resId, dialIconResModule, callback, userData);
 }
 
-void DGShowModelessDialog(short dialId, short /*refDialId*/) { DialogManager::Get().ShowModeless(dialId); }
+void DGShowModelessDialog(short dialId, short /*refDialId*/) {
+    DialogManager::Get().ShowModeless(dialId);
+}
 
-void DGModelessClose(short dialId) { DialogManager::Get().CloseModeless(dialId); }
+void DGModelessClose(short dialId) {
+    DialogManager::Get().CloseModeless(dialId);
+}
 
 void DGSetDialogTitle(short dialId, const GS::UniString& title) {
     if (Dialog* d = OpenDialog(dialId))
@@ -106,7 +111,8 @@ void DGListSetTabFieldCount(short dialId, short item, short fieldCount) {
     ChangeList(dialId, item, [&](ListBox& l) { return l.SetFieldCount(fieldCount); });
 }
 
-void DGListSetTabFieldData(short dialId, short item, short field, short begin, short end, short justification) {
+void DGListSetTabFieldData(short dialId, short item, short field, short begin, short end,
+                           short justification) {
     ChangeList(dialId, item, [&](ListBox& l) { return l.SetFieldData(field, begin, end, justification); });
 }
 

@@ -3,12 +3,15 @@
 namespace orva::dg {
 
 namespace {
-GS::UniString FromUtf8(const std::string& text) { return GS::UniString(text.c_str(), GS::CC_UTF8); }
+GS::UniString FromUtf8(const std::string& text) {
+    return GS::UniString(text.c_str(), GS::CC_UTF8);
+}
 } // namespace
 
 Dialog::Dialog(const Opening& opening, const DialogResource& resource)
-    : opening_(opening), resourceNumber_(resource.number), title_(FromUtf8(resource.title.For(opening.language))),
-      width_(resource.width), height_(resource.height) {
+    : opening_(opening), resourceNumber_(resource.number),
+      title_(FromUtf8(resource.title.For(opening.language))), width_(resource.width),
+      height_(resource.height) {
     items_.reserve(resource.items.size());
     for (const ItemResource& r : resource.items) {
         DialogItem item;
@@ -31,7 +34,9 @@ const DialogItem* Dialog::FindItem(short number) const {
     return nullptr;
 }
 
-DialogItem* Dialog::Item(short number) { return const_cast<DialogItem*>(FindItem(number)); }
+DialogItem* Dialog::Item(short number) {
+    return const_cast<DialogItem*>(FindItem(number));
+}
 
 bool Dialog::IsSettled() const {
     if (moveGrowDepth_ > 0)
@@ -57,7 +62,9 @@ void Dialog::SetClientSize(short width, short height) {
     Touch();
 }
 
-void Dialog::BeginMoveGrow() { ++moveGrowDepth_; }
+void Dialog::BeginMoveGrow() {
+    ++moveGrowDepth_;
+}
 
 void Dialog::EndMoveGrow() {
     if (moveGrowDepth_ == 0)

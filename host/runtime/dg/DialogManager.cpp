@@ -11,14 +11,18 @@
 namespace orva::dg {
 
 namespace {
-screen::User* TheUser() { return screen::Screen::Get().GetUser(); }
+screen::User* TheUser() {
+    return screen::Screen::Get().GetUser();
+}
 
 bool UserCanAnswer() {
     screen::User* user = TheUser();
     return user != nullptr && !user->HasGivenUp();
 }
 
-void Erase(std::vector<short>& ids, short id) { ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end()); }
+void Erase(std::vector<short>& ids, short id) {
+    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+}
 } // namespace
 
 DialogManager& DialogManager::Get() {
@@ -37,8 +41,9 @@ short DialogManager::NewId() {
     return 0;
 }
 
-std::shared_ptr<Dialog> DialogManager::Open(bool modal, GSResModule resModule, short resId, GSResModule iconModule,
-                                            DGDialCallBack callback, DGUserData userData) {
+std::shared_ptr<Dialog> DialogManager::Open(bool modal, GSResModule resModule, short resId,
+                                            GSResModule iconModule, DGDialCallBack callback,
+                                            DGUserData userData) {
     const DialogResource* resource = resources_.FindDialog(resModule, resId);
     if (resource == nullptr) {
         if (screen::User* user = TheUser())
@@ -67,8 +72,8 @@ short DialogManager::Dispatch(Dialog& dialog, short message, short item) {
     return dialog.Callback()(message, dialog.Id(), item, dialog.UserData(), 0);
 }
 
-short DialogManager::RunModal(GSResModule resModule, short resId, GSResModule iconModule, DGDialCallBack callback,
-                              DGUserData userData) {
+short DialogManager::RunModal(GSResModule resModule, short resId, GSResModule iconModule,
+                              DGDialCallBack callback, DGUserData userData) {
     std::shared_ptr<Dialog> dialog = Open(true, resModule, resId, iconModule, callback, userData);
     if (!dialog)
         return 0;
@@ -142,9 +147,13 @@ Dialog* DialogManager::Find(short id) {
     return it != open_.end() && it->second->IsOpen() ? it->second.get() : nullptr;
 }
 
-const Dialog* DialogManager::Find(short id) const { return const_cast<DialogManager*>(this)->Find(id); }
+const Dialog* DialogManager::Find(short id) const {
+    return const_cast<DialogManager*>(this)->Find(id);
+}
 
-const Dialog* DialogManager::TopModal() const { return modalStack_.empty() ? nullptr : Find(modalStack_.back()); }
+const Dialog* DialogManager::TopModal() const {
+    return modalStack_.empty() ? nullptr : Find(modalStack_.back());
+}
 
 std::vector<const Dialog*> DialogManager::ShownWindows() const {
     std::vector<const Dialog*> windows;
@@ -259,8 +268,12 @@ bool DialogManager::SelectRow(Dialog& dialog, short number, short row, std::stri
     return true;
 }
 
-DialogManager::ModalWindowScope::ModalWindowScope() { ++DialogManager::Get().otherModalWindows_; }
+DialogManager::ModalWindowScope::ModalWindowScope() {
+    ++DialogManager::Get().otherModalWindows_;
+}
 
-DialogManager::ModalWindowScope::~ModalWindowScope() { --DialogManager::Get().otherModalWindows_; }
+DialogManager::ModalWindowScope::~ModalWindowScope() {
+    --DialogManager::Get().otherModalWindows_;
+}
 
 } // namespace orva::dg

@@ -71,8 +71,8 @@ private:
 
     ResourceStore resources_;
     std::map<short, std::shared_ptr<Dialog>> open_;
-    std::vector<short> modalStack_;    // bottom first
-    std::vector<short> modelessOrder_; // front first, shown ones only
+    std::vector<short> modalStack_;       // bottom first
+    std::vector<short> modelessOrder_;    // front first, shown ones only
     std::map<short, unsigned long> told_; // revision the user last saw
     short lastId_ = 0;
     int otherModalWindows_ = 0;

@@ -17,7 +17,8 @@ bool AllWords(const TextLine& line) {
     return std::none_of(line.tokens.begin(), line.tokens.end(), [](const TextToken& t) { return t.quoted; });
 }
 
-bool ReadDialog(const TextLine& line, DialogResourceTable& table, DialogResource*& current, ResourceError& error) {
+bool ReadDialog(const TextLine& line, DialogResourceTable& table, DialogResource*& current,
+                ResourceError& error) {
     if (line.tokens.size() != 4 || !AllWords(line)) {
         error = ResourceError{line.number, ResourceError::Kind::WrongArguments, kDialogUsage};
         return false;

@@ -11,7 +11,9 @@
 
 namespace {
 
-GS::UniString HostString(orva::HostText id) { return GS::UniString(orva::Text(id).c_str(), GS::CC_UTF8); }
+GS::UniString HostString(orva::HostText id) {
+    return GS::UniString(orva::Text(id).c_str(), GS::CC_UTF8);
+}
 
 orva::screen::User* AnsweringUser() {
     orva::screen::User* user = orva::screen::Screen::Get().GetUser();
@@ -20,7 +22,9 @@ orva::screen::User* AnsweringUser() {
 
 constexpr std::size_t kNpos = GS::UniString::npos;
 
-GS::UniChar Lower(GS::UniChar c) { return c >= 'A' && c <= 'Z' ? static_cast<GS::UniChar>(c - 'A' + 'a') : c; }
+GS::UniChar Lower(GS::UniChar c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<GS::UniChar>(c - 'A' + 'a') : c;
+}
 
 bool EndsWithIgnoringCase(const GS::UniString& text, const GS::UniString& suffix) {
     if (suffix.GetLength() > text.GetLength())
@@ -54,7 +58,9 @@ namespace DG {
 
 SystemDialog::~SystemDialog() = default;
 
-void SystemDialog::SetTitle(const GS::UniString& title) { title_ = title; }
+void SystemDialog::SetTitle(const GS::UniString& title) {
+    title_ = title;
+}
 
 struct FileDialog::Impl {
     struct Filter {
@@ -71,7 +77,9 @@ struct FileDialog::Impl {
     bool confirmed = false;
 };
 
-FileDialog::FileDialog(Type type) : impl_(std::make_unique<Impl>()) { impl_->type = type; }
+FileDialog::FileDialog(Type type) : impl_(std::make_unique<Impl>()) {
+    impl_->type = type;
+}
 
 FileDialog::~FileDialog() = default;
 
@@ -83,7 +91,9 @@ bool FileDialog::AddFilter(FTM::TypeID type, short extensionOption) {
     return true;
 }
 
-void FileDialog::SetFolder(const IO::Location& folder) { impl_->folder = folder; }
+void FileDialog::SetFolder(const IO::Location& folder) {
+    impl_->folder = folder;
+}
 
 bool FileDialog::SelectFile(const IO::Location& file, bool /*select*/) {
     GS::UniString path;
@@ -141,19 +151,25 @@ bool FileDialog::Invoke() {
     return true;
 }
 
-std::size_t FileDialog::GetSelectedFileCount() const { return impl_->confirmed ? 1 : 0; }
+std::size_t FileDialog::GetSelectedFileCount() const {
+    return impl_->confirmed ? 1 : 0;
+}
 
 IO::Location FileDialog::GetSelectedFile(std::size_t index) const {
     return impl_->confirmed && index == 0 ? impl_->chosen : IO::Location();
 }
 
-std::size_t FileDialog::GetSelectedFilter() const { return impl_->confirmed ? impl_->chosenFilter : 0; }
+std::size_t FileDialog::GetSelectedFilter() const {
+    return impl_->confirmed ? impl_->chosenFilter : 0;
+}
 
 FolderDialog::FolderDialog() = default;
 
 FolderDialog::~FolderDialog() = default;
 
-void FolderDialog::SetFolder(const IO::Location& folder) { start_ = folder; }
+void FolderDialog::SetFolder(const IO::Location& folder) {
+    start_ = folder;
+}
 
 bool FolderDialog::Invoke() {
     chosen_ = IO::Location();
@@ -175,6 +191,8 @@ bool FolderDialog::Invoke() {
     return true;
 }
 
-IO::Location FolderDialog::GetFolder() const { return chosen_; }
+IO::Location FolderDialog::GetFolder() const {
+    return chosen_;
+}
 
 } // namespace DG

@@ -41,8 +41,9 @@ GS::UniString FromDefaultEncoding(const char* text) {
 
 namespace FTM {
 
-FileType::FileType(const char* description, const char* extensions, unsigned int creator, unsigned int typeCode,
-                   short iconId, const FileTypeRecognizer* /*recognizer*/, const char* /*mimeType*/, bool visible)
+FileType::FileType(const char* description, const char* extensions, unsigned int creator,
+                   unsigned int typeCode, short iconId, const FileTypeRecognizer* /*recognizer*/,
+                   const char* /*mimeType*/, bool visible)
     : description_(FromDefaultEncoding(description)), extensions_(FromDefaultEncoding(extensions)),
       creator_(creator), typeCode_(typeCode), iconId_(iconId), visible_(visible) {}
 

@@ -22,7 +22,9 @@ bool LocalisedText::IsLocalised() const {
     return false;
 }
 
-bool LocalisedText::IsSet() const { return common_.has_value() || IsLocalised(); }
+bool LocalisedText::IsSet() const {
+    return common_.has_value() || IsLocalised();
+}
 
 std::string LocalisedText::For(int language) const {
     if (HasOwn(language))

@@ -8,7 +8,7 @@ namespace orva::dg {
 struct ResourceError {
     enum class Kind {
         None,
-        CannotRead,        // detail: the file's path
+        CannotRead, // detail: the file's path
         InvalidUtf8,
         UnterminatedQuote,
         UnknownEscape,

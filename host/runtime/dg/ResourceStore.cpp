@@ -44,7 +44,9 @@ void ResourceStore::Set(GSResModule module, DialogResourceTable dialogs, IconRes
     modules_[module] = Module{folder, std::move(dialogs), std::move(icons)};
 }
 
-void ResourceStore::Forget(GSResModule module) { modules_.erase(module); }
+void ResourceStore::Forget(GSResModule module) {
+    modules_.erase(module);
+}
 
 const DialogResource* ResourceStore::FindDialog(GSResModule module, short number) const {
     auto m = modules_.find(module);

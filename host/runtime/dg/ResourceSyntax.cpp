@@ -45,7 +45,8 @@ bool SplitResourceLines(const std::string& utf8, std::vector<TextLine>& lines, R
     return false;
 }
 
-bool ReadLocalisedStatement(const TextLine& line, const char* usage, LocalisedText& text, ResourceError& error) {
+bool ReadLocalisedStatement(const TextLine& line, const char* usage, LocalisedText& text,
+                            ResourceError& error) {
     const auto& t = line.tokens;
     int language = -1;
     std::size_t textIndex = 1;

@@ -12,7 +12,8 @@ bool SplitResourceLines(const std::string& utf8, std::vector<TextLine>& lines, R
 
 // The arguments of a `title` or `text` statement: [LANGUAGE] "text", from
 // token 1 on. A language given twice is an error.
-bool ReadLocalisedStatement(const TextLine& line, const char* usage, LocalisedText& text, ResourceError& error);
+bool ReadLocalisedStatement(const TextLine& line, const char* usage, LocalisedText& text,
+                            ResourceError& error);
 
 // A number token in [minimum, maximum] as a short.
 bool ReadResourceNumber(const TextLine& line, std::size_t index, long minimum, long maximum, short& value,

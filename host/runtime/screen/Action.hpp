@@ -19,7 +19,9 @@ struct Action {
     short menu = 0;
 
     static Action Click(short window, short item) { return {Kind::Click, window, item, 0, 0}; }
-    static Action SelectRow(short window, short item, short row) { return {Kind::SelectRow, window, item, row, 0}; }
+    static Action SelectRow(short window, short item, short row) {
+        return {Kind::SelectRow, window, item, row, 0};
+    }
     static Action CloseWindow(short window) { return {Kind::CloseWindow, window, 0, 0, 0}; }
     static Action PickMenu(short menu, short item) { return {Kind::PickMenu, 0, item, 0, menu}; }
     static Action Quit() { return {Kind::Quit, 0, 0, 0, 0}; }

@@ -11,11 +11,17 @@ Screen& Screen::Get() {
     return screen;
 }
 
-std::vector<MenuView> Screen::Menus() const { return menuBar_ != nullptr ? menuBar_->Menus() : std::vector<MenuView>(); }
+std::vector<MenuView> Screen::Menus() const {
+    return menuBar_ != nullptr ? menuBar_->Menus() : std::vector<MenuView>();
+}
 
-const dg::Dialog* Screen::Asking() const { return dg::DialogManager::Get().TopModal(); }
+const dg::Dialog* Screen::Asking() const {
+    return dg::DialogManager::Get().TopModal();
+}
 
-std::vector<const dg::Dialog*> Screen::Windows() const { return dg::DialogManager::Get().ShownWindows(); }
+std::vector<const dg::Dialog*> Screen::Windows() const {
+    return dg::DialogManager::Get().ShownWindows();
+}
 
 const dg::Dialog* Screen::FindWindow(short resourceNumber) const {
     for (const dg::Dialog* window : Windows())
@@ -26,7 +32,7 @@ const dg::Dialog* Screen::FindWindow(short resourceNumber) const {
 
 Platform::RunLoop::Modes Screen::LoopMode() const {
     return dg::DialogManager::Get().ModalWindowUp() ? Platform::RunLoop::kModalMode
-                                                   : Platform::RunLoop::kDefaultMode;
+                                                    : Platform::RunLoop::kDefaultMode;
 }
 
 bool Screen::Wait(const std::function<bool()>& done, double limitSeconds) const {

@@ -75,9 +75,9 @@ std::string SourceOf(const TextLine& line) {
 const long kMax = 32767;
 
 bool ParseState(const Words& w, std::size_t i, State& state) {
-    static const std::pair<const char*, State> states[] = {{"shown", State::Shown},       {"hidden", State::Hidden},
-                                                           {"enabled", State::Enabled},   {"disabled", State::Disabled},
-                                                           {"checked", State::Checked},   {"unchecked", State::Unchecked}};
+    static const std::pair<const char*, State> states[] = {
+        {"shown", State::Shown},       {"hidden", State::Hidden},   {"enabled", State::Enabled},
+        {"disabled", State::Disabled}, {"checked", State::Checked}, {"unchecked", State::Unchecked}};
     for (const auto& [word, value] : states)
         if (w.Is(i, word)) {
             state = value;
@@ -127,7 +127,8 @@ bool ParseExpect(const Words& w, Step& s) {
     }
     if (w.Is(1, "items") && n == 3)
         return s.property = Property::MenuItems, w.Number(2, 0, kMax, s.number);
-    if ((w.Is(1, "text") || w.Is(1, "small") || w.Is(1, "name") || w.Is(1, "folder")) && n == 3 && w.Quoted(2)) {
+    if ((w.Is(1, "text") || w.Is(1, "small") || w.Is(1, "name") || w.Is(1, "folder")) && n == 3 &&
+        w.Quoted(2)) {
         s.property = w.Is(1, "text")    ? Property::AlertText
                      : w.Is(1, "small") ? Property::AlertSmall
                      : w.Is(1, "name")  ? Property::SaveName
@@ -165,10 +166,11 @@ const Form kForms[] = {
     {"save", "save"},
     {"folder", "folder"},
     {"menu", "menu N | menu \"TITLE\""},
-    {"expect", "expect title \"T\" | size W H | item I text \"T\" | item I contains \"T\" | item I "
-               "shown|hidden|enabled|disabled|checked|unchecked | item I rows N | item I selected R | item I row R "
-               "icon N | item I row R text \"T\" | focus I|none | items N | text \"T\" | small \"T\" | button B "
-               "\"T\" | buttons N | name \"T\" | folder \"PATH\" | filters N | filter K \"T\" | no window N"},
+    {"expect",
+     "expect title \"T\" | size W H | item I text \"T\" | item I contains \"T\" | item I "
+     "shown|hidden|enabled|disabled|checked|unchecked | item I rows N | item I selected R | item I row R "
+     "icon N | item I row R text \"T\" | focus I|none | items N | text \"T\" | small \"T\" | button B "
+     "\"T\" | buttons N | name \"T\" | folder \"PATH\" | filters N | filter K \"T\" | no window N"},
     {"click", "click I"},
     {"select", "select I R"},
     {"close", "close"},
@@ -212,7 +214,8 @@ bool ParseStep(const Words& w, Step& s) {
     if (verb == "click")
         return s.verb = Verb::Click, n == 2 && w.Number(1, 1, kMax, s.number);
     if (verb == "select")
-        return s.verb = Verb::Select, n == 3 && w.Number(1, 1, kMax, s.number) && w.Number(2, 1, kMax, s.second);
+        return s.verb = Verb::Select,
+               n == 3 && w.Number(1, 1, kMax, s.number) && w.Number(2, 1, kMax, s.second);
     if (verb == "press")
         return s.verb = Verb::Press, n == 2 && w.Number(1, 1, 3, s.number);
     if (verb == "pick")
@@ -240,7 +243,9 @@ bool ParseStep(const Words& w, Step& s) {
     return false;
 }
 
-std::string At(const std::string& name, int line) { return name + ":" + std::to_string(line) + ": "; }
+std::string At(const std::string& name, int line) {
+    return name + ":" + std::to_string(line) + ": ";
+}
 
 } // namespace
 

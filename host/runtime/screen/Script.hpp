@@ -14,14 +14,45 @@ namespace orva::screen {
 
 struct ScriptStep {
     enum class Verb {
-        Window, Alert, Save, Folder, Menu, // subjects
+        Window,
+        Alert,
+        Save,
+        Folder,
+        Menu, // subjects
         Expect,
-        Click, Select, Close, Press, Choose, Cancel, Pick, Quit, // actions
-        Wait, WaitWindow, WaitClosed,
+        Click,
+        Select,
+        Close,
+        Press,
+        Choose,
+        Cancel,
+        Pick,
+        Quit, // actions
+        Wait,
+        WaitWindow,
+        WaitClosed,
     };
     enum class Property {
-        Title, Size, ItemText, ItemContains, ItemState, ItemRows, ItemSelected, RowIcon, RowText, Focus,
-        MenuItems, AlertText, AlertSmall, AlertButton, AlertButtons, SaveName, Folder, Filters, Filter, NoWindow,
+        Title,
+        Size,
+        ItemText,
+        ItemContains,
+        ItemState,
+        ItemRows,
+        ItemSelected,
+        RowIcon,
+        RowText,
+        Focus,
+        MenuItems,
+        AlertText,
+        AlertSmall,
+        AlertButton,
+        AlertButtons,
+        SaveName,
+        Folder,
+        Filters,
+        Filter,
+        NoWindow,
     };
     enum class State { Shown, Hidden, Enabled, Disabled, Checked, Unchecked };
 

@@ -17,7 +17,9 @@ using Verb = ScriptStep::Verb;
 using Property = ScriptStep::Property;
 using State = ScriptStep::State;
 
-std::string Q(const GS::UniString& text) { return Quoted(text.ToUTF8()); }
+std::string Q(const GS::UniString& text) {
+    return Quoted(text.ToUTF8());
+}
 
 std::string StateWord(State state) {
     switch (state) {
@@ -53,7 +55,9 @@ std::string Seconds(double seconds) {
     return s;
 }
 
-IO::Location LocationOf(const std::string& path) { return IO::Location(GS::UniString(path.c_str(), GS::CC_UTF8)); }
+IO::Location LocationOf(const std::string& path) {
+    return IO::Location(GS::UniString(path.c_str(), GS::CC_UTF8));
+}
 
 std::string AgainstFolder(const std::string& path, const std::string& folder) {
     if (!path.empty() && path[0] == '/')
@@ -68,7 +72,8 @@ std::string AgainstFolder(const std::string& path, const std::string& folder) {
 
 } // namespace
 
-ScriptUser::ScriptUser(Script script, std::ostream& transcript) : script_(std::move(script)), out_(transcript) {}
+ScriptUser::ScriptUser(Script script, std::ostream& transcript)
+    : script_(std::move(script)), out_(transcript) {}
 
 void ScriptUser::Log(const std::string& text) {
     out_ << text;
@@ -85,7 +90,8 @@ bool ScriptUser::Fail(const ScriptStep* step, const std::string& message) {
         return false;
     if (step == nullptr && !script_.Steps().empty())
         step = &script_.Steps().back();
-    failure_ = script_.Name() + ":" + (step != nullptr ? std::to_string(step->line) + ":" : "") + " " + message;
+    failure_ =
+        script_.Name() + ":" + (step != nullptr ? std::to_string(step->line) + ":" : "") + " " + message;
     Log(Format(HostText::ScriptFailedLine, {failure_}) + "\n");
     return false;
 }
@@ -106,7 +112,8 @@ std::string ScriptUser::Situation(Asked asked, const Screen& screen) const {
     std::string windows;
     for (const dg::Dialog* window : screen.Windows())
         windows += (windows.empty() ? "" : ", ") + WindowName(*window);
-    return windows.empty() ? Text(HostText::SeenHostWaiting) : Format(HostText::SeenHostWaitingWith, {windows});
+    return windows.empty() ? Text(HostText::SeenHostWaiting)
+                           : Format(HostText::SeenHostWaitingWith, {windows});
 }
 
 std::string ScriptUser::SubjectName() const {
@@ -141,7 +148,9 @@ std::string ScriptUser::Expand(const ScriptStep& step, const std::string& text, 
         const std::string name = end == std::string::npos ? std::string() : text.substr(i + 2, end - i - 2);
         const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
         if (value == nullptr) {
-            ok = Fail(&step, Format(HostText::ScriptUnknownVariable, {text.substr(i, end == std::string::npos ? std::string::npos : end - i + 1)}));
+            ok = Fail(&step,
+                      Format(HostText::ScriptUnknownVariable,
+                             {text.substr(i, end == std::string::npos ? std::string::npos : end - i + 1)}));
             return std::string();
         }
         out += value;
@@ -159,7 +168,8 @@ ScriptUser::Outcome ScriptUser::PlaySubject(const ScriptStep& step, Asked asked,
         else if (asked == Asked::Host)
             window = screen.FindWindow(static_cast<short>(step.number));
         if (window == nullptr) {
-            Fail(&step, Format(HostText::ScriptExpectedWindow, {std::to_string(step.number), Situation(asked, screen)}));
+            Fail(&step, Format(HostText::ScriptExpectedWindow,
+                               {std::to_string(step.number), Situation(asked, screen)}));
             return Outcome::Failed;
         }
         subject_ = Subject{Subject::Kind::Window, window->Id(), 0};
@@ -168,7 +178,9 @@ ScriptUser::Outcome ScriptUser::PlaySubject(const ScriptStep& step, Asked asked,
     case Verb::Alert:
     case Verb::Save:
     case Verb::Folder: {
-        const Asked wanted = step.verb == Verb::Alert ? Asked::Alert : step.verb == Verb::Save ? Asked::Save : Asked::Folder;
+        const Asked wanted = step.verb == Verb::Alert  ? Asked::Alert
+                             : step.verb == Verb::Save ? Asked::Save
+                                                       : Asked::Folder;
         if (asked != wanted) {
             const HostText message = step.verb == Verb::Alert  ? HostText::ScriptExpectedAlert
                                      : step.verb == Verb::Save ? HostText::ScriptExpectedSave
@@ -188,7 +200,8 @@ ScriptUser::Outcome ScriptUser::PlaySubject(const ScriptStep& step, Asked asked,
             if (step.hasText ? menu.title.ToUTF8() == step.text : menu.number == step.number)
                 found = &menu;
         if (found == nullptr) {
-            Fail(&step, Format(HostText::ScriptNoSuchMenu, {step.hasText ? Quoted(step.text) : std::to_string(step.number)}));
+            Fail(&step, Format(HostText::ScriptNoSuchMenu,
+                               {step.hasText ? Quoted(step.text) : std::to_string(step.number)}));
             return Outcome::Failed;
         }
         subject_ = Subject{Subject::Kind::Menu, 0, found->number};
@@ -226,9 +239,10 @@ ScriptUser::Outcome ScriptUser::Play(Asked asked, const Screen& screen) {
             if (!Wait(*step, screen)) {
                 if (Failed())
                     return Outcome::Failed;
-                const HostText message =
-                    step->verb == Verb::WaitWindow ? HostText::ScriptWindowDidNotAppear : HostText::ScriptWindowDidNotClose;
-                Fail(step, Format(message, {std::to_string(step->number), Seconds(step->seconds), Situation(asked, screen)}));
+                const HostText message = step->verb == Verb::WaitWindow ? HostText::ScriptWindowDidNotAppear
+                                                                        : HostText::ScriptWindowDidNotClose;
+                Fail(step, Format(message, {std::to_string(step->number), Seconds(step->seconds),
+                                            Situation(asked, screen)}));
                 return Outcome::Failed;
             }
             Played(*step);
@@ -261,17 +275,20 @@ bool ScriptUser::Check(const ScriptStep& step, const Screen& screen) {
     switch (step.property) {
     case Property::NoWindow:
         if (const dg::Dialog* window = screen.FindWindow(static_cast<short>(step.number)))
-            return Fail(&step, Format(HostText::ScriptStillOpen, {std::to_string(step.number), WindowName(*window)}));
+            return Fail(
+                &step, Format(HostText::ScriptStillOpen, {std::to_string(step.number), WindowName(*window)}));
         return true;
     case Property::AlertText:
     case Property::AlertSmall:
     case Property::AlertButton:
     case Property::AlertButtons:
-        return subject_.kind == Subject::Kind::Alert && alert_ != nullptr ? CheckAlert(step) : wrong(HostText::NeedAlert);
+        return subject_.kind == Subject::Kind::Alert && alert_ != nullptr ? CheckAlert(step)
+                                                                          : wrong(HostText::NeedAlert);
     case Property::SaveName:
     case Property::Filters:
     case Property::Filter:
-        return subject_.kind == Subject::Kind::Save && save_ != nullptr ? CheckFileDialog(step) : wrong(HostText::NeedSave);
+        return subject_.kind == Subject::Kind::Save && save_ != nullptr ? CheckFileDialog(step)
+                                                                        : wrong(HostText::NeedSave);
     case Property::Folder:
         return (subject_.kind == Subject::Kind::Save && save_ != nullptr) ||
                        (subject_.kind == Subject::Kind::Folder && folder_ != nullptr)
@@ -314,19 +331,22 @@ bool ScriptUser::Check(const ScriptStep& step, const Screen& screen) {
 
 namespace {
 // Compares and, on a difference, words the failure.
-bool SameText(const std::string& what, const std::string& expected, const std::string& seen, std::string& problem) {
+bool SameText(const std::string& what, const std::string& expected, const std::string& seen,
+              std::string& problem) {
     if (expected == seen)
         return true;
     problem = Format(HostText::ScriptExpectedText, {what, Quoted(expected), Quoted(seen)});
     return false;
 }
-bool SameValue(const std::string& what, const std::string& expected, const std::string& seen, std::string& problem) {
+bool SameValue(const std::string& what, const std::string& expected, const std::string& seen,
+               std::string& problem) {
     if (expected == seen)
         return true;
     problem = Format(HostText::ScriptExpectedValue, {what, expected, seen});
     return false;
 }
-bool Contains(const std::string& what, const std::string& part, const std::string& seen, std::string& problem) {
+bool Contains(const std::string& what, const std::string& part, const std::string& seen,
+              std::string& problem) {
     if (seen.find(part) != std::string::npos)
         return true;
     problem = Format(HostText::ScriptExpectedContains, {what, Quoted(part), Quoted(seen)});
@@ -342,7 +362,8 @@ bool ScriptUser::CheckWindow(const ScriptStep& step, const dg::Dialog& window) {
         return SameText(Text(HostText::ScriptWhatTitle), step.text, window.Title().ToUTF8(), problem) ||
                Fail(&step, problem);
     case Property::Size:
-        return SameValue(Text(HostText::ScriptWhatSize), std::to_string(step.number) + " × " + std::to_string(step.second),
+        return SameValue(Text(HostText::ScriptWhatSize),
+                         std::to_string(step.number) + " × " + std::to_string(step.second),
                          std::to_string(window.Width()) + " × " + std::to_string(window.Height()), problem) ||
                Fail(&step, problem);
     case Property::Focus: {
@@ -377,24 +398,26 @@ bool ScriptUser::CheckWindow(const ScriptStep& step, const dg::Dialog& window) {
     const dg::ListBox& list = item->list;
     switch (step.property) {
     case Property::ItemRows:
-        return SameValue(Format(HostText::ScriptWhatRows, {std::to_string(step.number)}), std::to_string(step.second),
-                         std::to_string(list.RowCount()), problem) ||
+        return SameValue(Format(HostText::ScriptWhatRows, {std::to_string(step.number)}),
+                         std::to_string(step.second), std::to_string(list.RowCount()), problem) ||
                Fail(&step, problem);
     case Property::ItemSelected: {
         auto name = [](long row) { return row == 0 ? Text(HostText::ScriptNone) : std::to_string(row); };
-        return SameValue(Format(HostText::ScriptWhatSelected, {std::to_string(step.number)}), name(step.second),
-                         name(list.Selected()), problem) ||
+        return SameValue(Format(HostText::ScriptWhatSelected, {std::to_string(step.number)}),
+                         name(step.second), name(list.Selected()), problem) ||
                Fail(&step, problem);
     }
     case Property::RowIcon:
     case Property::RowText: {
         if (!list.HasCell(static_cast<short>(step.second), 1))
-            return Fail(&step, Format(HostText::NoSuchRow, {std::to_string(step.number), std::to_string(step.second),
-                                                            std::to_string(list.RowCount())}));
+            return Fail(&step,
+                        Format(HostText::NoSuchRow, {std::to_string(step.number), std::to_string(step.second),
+                                                     std::to_string(list.RowCount())}));
         const dg::ListCell& cell = list.Cell(static_cast<short>(step.second), 1);
         if (step.property == Property::RowText)
             return SameText(RowName(step), step.text, cell.text.ToUTF8(), problem) || Fail(&step, problem);
-        return SameValue(Format(HostText::ScriptWhatRowIcon, {std::to_string(step.second), std::to_string(step.number)}),
+        return SameValue(Format(HostText::ScriptWhatRowIcon,
+                                {std::to_string(step.second), std::to_string(step.number)}),
                          std::to_string(step.third), std::to_string(cell.icon.GetResourceId()), problem) ||
                Fail(&step, problem);
     }
@@ -441,7 +464,8 @@ bool ScriptUser::CheckAlert(const ScriptStep& step) {
     const AlertView& a = *alert_;
     switch (step.property) {
     case Property::Title:
-        return SameText(Text(HostText::ScriptWhatTitle), step.text, a.title.ToUTF8(), problem) || Fail(&step, problem);
+        return SameText(Text(HostText::ScriptWhatTitle), step.text, a.title.ToUTF8(), problem) ||
+               Fail(&step, problem);
     case Property::AlertText:
         return SameText(Text(HostText::ScriptWhatAlertText), step.text, a.largeText.ToUTF8(), problem) ||
                Fail(&step, problem);
@@ -456,7 +480,8 @@ bool ScriptUser::CheckAlert(const ScriptStep& step) {
         long count = 0;
         for (short b = 1; b <= 3; ++b)
             count += a.HasButton(b) ? 1 : 0;
-        return SameValue(Text(HostText::ScriptWhatButtons), std::to_string(step.number), std::to_string(count), problem) ||
+        return SameValue(Text(HostText::ScriptWhatButtons), std::to_string(step.number),
+                         std::to_string(count), problem) ||
                Fail(&step, problem);
     }
     }
@@ -468,7 +493,8 @@ bool ScriptUser::CheckFileDialog(const ScriptStep& step) {
     const IO::Location& folder = save_ != nullptr ? save_->folder : folder_->folder;
     switch (step.property) {
     case Property::Title:
-        return SameText(Text(HostText::ScriptWhatTitle), step.text, title.ToUTF8(), problem) || Fail(&step, problem);
+        return SameText(Text(HostText::ScriptWhatTitle), step.text, title.ToUTF8(), problem) ||
+               Fail(&step, problem);
     case Property::Folder: {
         bool ok = true;
         const std::string expected = Expand(step, step.text, ok);
@@ -484,8 +510,10 @@ bool ScriptUser::CheckFileDialog(const ScriptStep& step) {
                Fail(&step, problem);
     default: {
         const std::size_t index = static_cast<std::size_t>(step.number - 1);
-        const std::string seen = index < save_->filters.size() ? save_->filters[index].description.ToUTF8() : std::string();
-        return SameText(Format(HostText::ScriptWhatFilter, {std::to_string(step.number)}), step.text, seen, problem) ||
+        const std::string seen =
+            index < save_->filters.size() ? save_->filters[index].description.ToUTF8() : std::string();
+        return SameText(Format(HostText::ScriptWhatFilter, {std::to_string(step.number)}), step.text, seen,
+                        problem) ||
                Fail(&step, problem);
     }
     }
@@ -522,7 +550,8 @@ Action ScriptUser::NextAction(const Screen& screen) {
         if (step->verb == Verb::Click)
             return Action::Click(window->Id(), static_cast<short>(step->number));
         if (step->verb == Verb::Select)
-            return Action::SelectRow(window->Id(), static_cast<short>(step->number), static_cast<short>(step->second));
+            return Action::SelectRow(window->Id(), static_cast<short>(step->number),
+                                     static_cast<short>(step->second));
         return Action::CloseWindow(window->Id());
     }
     case Verb::Pick:
@@ -566,8 +595,9 @@ short ScriptUser::Alert(const AlertView& alert) {
         if (step == nullptr)
             Fail(nullptr, Format(HostText::ScriptEndedWhile, {Situation(Asked::Alert, screen)}));
         else if (step->verb != Verb::Press)
-            Fail(step, Format(step->verb == Verb::Choose || step->verb == Verb::Cancel ? HostText::ScriptNoFileDialog
-                                                                                        : HostText::ScriptAnswerAlert,
+            Fail(step, Format(step->verb == Verb::Choose || step->verb == Verb::Cancel
+                                  ? HostText::ScriptNoFileDialog
+                                  : HostText::ScriptAnswerAlert,
                               {Situation(Asked::Alert, screen)}));
         else if (!alert.HasButton(static_cast<short>(step->number)))
             Fail(step, Format(HostText::ScriptNoSuchButton, {std::to_string(step->number)}));
@@ -598,7 +628,8 @@ std::optional<SaveChoice> ScriptUser::Save(const SaveDialogView& dialog) {
         } else if (step->verb != Verb::Choose) {
             Fail(step, Format(HostText::ScriptAnswerFileDialog, {Situation(Asked::Save, screen)}));
         } else if (step->second > 0 && static_cast<std::size_t>(step->second) > dialog.filters.size()) {
-            Fail(step, Format(HostText::ScriptNoSuchFilter, {std::to_string(step->second), std::to_string(dialog.filters.size())}));
+            Fail(step, Format(HostText::ScriptNoSuchFilter,
+                              {std::to_string(step->second), std::to_string(dialog.filters.size())}));
         } else {
             bool ok = true;
             const std::string path = Expand(*step, step->text, ok);
@@ -646,12 +677,16 @@ std::optional<IO::Location> ScriptUser::ChooseFolder(const FolderDialogView& dia
     return folder;
 }
 
-void ScriptUser::WindowShown(const dg::Dialog& window) { Log(DrawWindow(window)); }
+void ScriptUser::WindowShown(const dg::Dialog& window) {
+    Log(DrawWindow(window));
+}
 
 void ScriptUser::WindowClosed(const dg::Dialog& window, short item) {
     Log(Format(HostText::WindowClosedLine, {WindowName(window), std::to_string(item)}) + "\n");
 }
 
-void ScriptUser::Notice(const std::string& text) { Log(text + "\n"); }
+void ScriptUser::Notice(const std::string& text) {
+    Log(text + "\n");
+}
 
 } // namespace orva::screen

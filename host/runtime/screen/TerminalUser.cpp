@@ -55,7 +55,9 @@ std::string Lowered(const std::string& text) {
     return out;
 }
 
-IO::Location LocationOf(const std::string& path) { return IO::Location(GS::UniString(path.c_str(), GS::CC_UTF8)); }
+IO::Location LocationOf(const std::string& path) {
+    return IO::Location(GS::UniString(path.c_str(), GS::CC_UTF8));
+}
 
 } // namespace
 
@@ -151,10 +153,10 @@ Action TerminalUser::HostAction(const Screen& screen, const std::string& answer,
     short item = 0;
     short menu = 0;
     const std::size_t dot = answer.find('.');
-    const bool numbered = words.size() == 1 && (dot == std::string::npos
-                                                    ? Positive(answer, item)
-                                                    : Positive(answer.substr(0, dot), menu) &&
-                                                          Positive(answer.substr(dot + 1), item));
+    const bool numbered =
+        words.size() == 1 && (dot == std::string::npos ? Positive(answer, item)
+                                                       : Positive(answer.substr(0, dot), menu) &&
+                                                             Positive(answer.substr(dot + 1), item));
     if (numbered) {
         if (menus.empty() || menu > static_cast<short>(menus.size())) {
             problem = Text(HostText::NoMenus);
@@ -185,8 +187,8 @@ Action TerminalUser::NextAction(const Screen& screen) {
     if (asking == nullptr)
         Show(DrawMenus(screen.Menus()));
     for (;;) {
-        const std::string prompt =
-            asking != nullptr ? Format(HostText::ModalPrompt, {WindowName(*asking)}) : Text(HostText::HostPrompt);
+        const std::string prompt = asking != nullptr ? Format(HostText::ModalPrompt, {WindowName(*asking)})
+                                                     : Text(HostText::HostPrompt);
         std::string answer;
         if (!Ask(prompt, answer))
             return Action::GiveUp();
@@ -205,7 +207,9 @@ Action TerminalUser::NextAction(const Screen& screen) {
     }
 }
 
-void TerminalUser::Refused(const Action&, const std::string& reason) { Show(reason + "\n"); }
+void TerminalUser::Refused(const Action&, const std::string& reason) {
+    Show(reason + "\n");
+}
 
 short TerminalUser::Alert(const AlertView& alert) {
     Show(DrawAlert(alert));
@@ -218,7 +222,8 @@ short TerminalUser::Alert(const AlertView& alert) {
         }
     for (;;) {
         const std::string prompt =
-            count == 1 ? Format(HostText::AlertPromptOne, {Quoted(alert.buttons[static_cast<std::size_t>(only - 1)].ToUTF8())})
+            count == 1 ? Format(HostText::AlertPromptOne,
+                                {Quoted(alert.buttons[static_cast<std::size_t>(only - 1)].ToUTF8())})
                        : Text(HostText::AlertPromptMany);
         std::string answer;
         if (!Ask(prompt, answer))
@@ -264,7 +269,8 @@ std::optional<SaveChoice> TerminalUser::Save(const SaveDialogView& dialog) {
             if (!Ask(Format(HostText::FilterPrompt, {std::to_string(dialog.filters.size())}), typed))
                 return std::nullopt;
             short filter = 1;
-            if (typed.empty() || (Positive(typed, filter) && static_cast<std::size_t>(filter) <= dialog.filters.size())) {
+            if (typed.empty() ||
+                (Positive(typed, filter) && static_cast<std::size_t>(filter) <= dialog.filters.size())) {
                 choice.filter = static_cast<std::size_t>(filter - 1);
                 break;
             }
@@ -308,6 +314,8 @@ void TerminalUser::WindowClosed(const dg::Dialog& window, short item) {
     Show(Format(HostText::WindowClosedLine, {WindowName(window), std::to_string(item)}) + "\n");
 }
 
-void TerminalUser::Notice(const std::string& text) { Show(text + "\n"); }
+void TerminalUser::Notice(const std::string& text) {
+    Show(text + "\n");
+}
 
 } // namespace orva::screen

@@ -14,7 +14,8 @@ std::vector<std::string> TestUser::Log(Event::Kind kind) const {
     std::vector<std::string> log;
     for (const Event& e : events_)
         if (e.kind == kind)
-            log.push_back(kind == Event::Kind::Closed ? std::to_string(e.resource) + ":" + std::to_string(e.item)
+            log.push_back(kind == Event::Kind::Closed
+                              ? std::to_string(e.resource) + ":" + std::to_string(e.item)
                           : kind == Event::Kind::Shown ? std::to_string(e.resource)
                                                        : e.text);
     return log;
@@ -76,6 +77,8 @@ void TestUser::WindowClosed(const dg::Dialog& window, short item) {
     events_.push_back({Event::Kind::Closed, window.ResourceNumber(), item, window.Title().ToUTF8()});
 }
 
-void TestUser::Notice(const std::string& text) { events_.push_back({Event::Kind::Notice, 0, 0, text}); }
+void TestUser::Notice(const std::string& text) {
+    events_.push_back({Event::Kind::Notice, 0, 0, text});
+}
 
 } // namespace orva::screen

@@ -104,10 +104,11 @@ std::string DescribeIcon(const DG::Icon& icon) {
 }
 
 std::string DrawWindow(const dg::Dialog& window) {
-    std::string out = std::string(kTop) +
-                      Format(window.IsModal() ? HostText::ModalWindowHeading : HostText::ModelessWindowHeading,
-                             {WindowName(window), std::to_string(window.Width()), std::to_string(window.Height())}) +
-                      "\n";
+    std::string out =
+        std::string(kTop) +
+        Format(window.IsModal() ? HostText::ModalWindowHeading : HostText::ModelessWindowHeading,
+               {WindowName(window), std::to_string(window.Width()), std::to_string(window.Height())}) +
+        "\n";
     std::string hidden;
     for (const dg::DialogItem& item : window.Items()) {
         if (!item.visible) {
@@ -142,11 +143,14 @@ std::string DrawAlert(const AlertView& alert) {
 std::string DrawSaveDialog(const SaveDialogView& dialog) {
     std::string out = std::string(kTop) + Format(HostText::SaveHeading, {dialog.title.ToUTF8()}) + "\n";
     const std::string folder = PathText(dialog.folder);
-    out += kSide + Format(HostText::FolderLine, {folder.empty() ? Text(HostText::CurrentFolder) : folder}) + "\n";
+    out += kSide + Format(HostText::FolderLine, {folder.empty() ? Text(HostText::CurrentFolder) : folder}) +
+           "\n";
     out += kSide + Format(HostText::NameLine, {Quoted(dialog.name.ToUTF8())}) + "\n";
     for (std::size_t i = 0; i < dialog.filters.size(); ++i)
-        out += kSide + Format(HostText::FilterLine, {std::to_string(i + 1), Quoted(dialog.filters[i].description.ToUTF8()),
-                                                    dialog.filters[i].extensions.ToUTF8()}) +
+        out += kSide +
+               Format(HostText::FilterLine,
+                      {std::to_string(i + 1), Quoted(dialog.filters[i].description.ToUTF8()),
+                       dialog.filters[i].extensions.ToUTF8()}) +
                "\n";
     return out + kBottom;
 }
@@ -154,19 +158,21 @@ std::string DrawSaveDialog(const SaveDialogView& dialog) {
 std::string DrawFolderDialog(const FolderDialogView& dialog) {
     std::string out = std::string(kTop) + Format(HostText::FolderHeading, {dialog.title.ToUTF8()}) + "\n";
     const std::string folder = PathText(dialog.folder);
-    out += kSide + Format(HostText::FolderLine, {folder.empty() ? Text(HostText::CurrentFolder) : folder}) + "\n";
+    out += kSide + Format(HostText::FolderLine, {folder.empty() ? Text(HostText::CurrentFolder) : folder}) +
+           "\n";
     return out + kBottom;
 }
 
 std::string DrawMenus(const std::vector<MenuView>& menus) {
     std::string out;
     for (const MenuView& menu : menus) {
-        out += std::string(kTop) + Format(HostText::MenuHeading, {std::to_string(menu.number), Quoted(menu.title.ToUTF8())}) +
+        out += std::string(kTop) +
+               Format(HostText::MenuHeading, {std::to_string(menu.number), Quoted(menu.title.ToUTF8())}) +
                "\n";
         for (std::size_t i = 0; i < menu.items.size(); ++i) {
             const MenuItemView& item = menu.items[i];
-            out += std::string(kSide) + Number(static_cast<short>(i + 1), 3) + "  " + (item.checked ? "✓ " : "  ") +
-                   Indented(item.text.ToUTF8(), 7);
+            out += std::string(kSide) + Number(static_cast<short>(i + 1), 3) + "  " +
+                   (item.checked ? "✓ " : "  ") + Indented(item.text.ToUTF8(), 7);
             if (!item.enabled)
                 out += "  " + Text(HostText::StateDisabled);
             out += "\n";

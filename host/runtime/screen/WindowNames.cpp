@@ -5,7 +5,9 @@
 
 namespace orva::screen {
 
-std::string Quoted(const std::string& text) { return Format(HostText::QuotedText, {text}); }
+std::string Quoted(const std::string& text) {
+    return Format(HostText::QuotedText, {text});
+}
 
 std::string WindowName(const dg::Dialog& window) {
     return Format(HostText::WindowName, {std::to_string(window.ResourceNumber()), window.Title().ToUTF8()});
