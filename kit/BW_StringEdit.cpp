@@ -31,18 +31,11 @@ inline bool IsTrimmed(BW_Char unit, bool tabs) {
 // the first zero unit of s. Calls found(p) for each match at p.
 template <typename Found>
 void ForEachMatch(const BW_String& s, const BW_String& what, unsigned int m, Found found) {
-    const BW_Char first = what.data[0];
-    const unsigned int end = s.length;
-    for (unsigned int p = 0; p < end;) {
-        p = BW_StringScan_FindUnitOrZero(s.data, p, end, first);
-        if (p >= end || s.data[p] == 0 || static_cast<unsigned long>(p) + m > end)
+    for (unsigned int p = 0;; p += m) {
+        p = BW_StringScan_FindUnits(s.data, p, s.length, what.data, m);
+        if (p >= s.length)
             return;
-        if (std::memcmp(s.data + p + 1, what.data + 1, (m - 1) * sizeof(BW_Char)) == 0) {
-            found(p);
-            p += m;
-        } else {
-            ++p;
-        }
+        found(p);
     }
 }
 

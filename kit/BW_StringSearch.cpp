@@ -46,25 +46,15 @@ int SearchForward(const BW_String& s, const BW_String& what, unsigned int start)
     return -1;
 }
 
-// Forward search for what's first unit, then a check of the rest: the
-// common case-sensitive search, run over the fast unit scan.
+// The common case-sensitive search, over the fast unit scan.
 int SearchForwardExact(const BW_String& s, const BW_String& what, unsigned int start) {
     if (s.data == nullptr || what.data == nullptr || start >= s.length)
         return -1;
     const unsigned int m = PatternLength(what);
     if (m == 0)
         return -1;
-    const BW_Char first = what.data[0];
-    const unsigned int end = s.length;
-    for (unsigned int p = start; p < end;) {
-        p = BW_StringScan_FindUnitOrZero(s.data, p, end, first);
-        if (p >= end || s.data[p] == 0 || static_cast<unsigned long>(p) + m > end)
-            return -1;
-        if (std::memcmp(s.data + p + 1, what.data + 1, (m - 1) * sizeof(BW_Char)) == 0)
-            return static_cast<int>(p);
-        ++p;
-    }
-    return -1;
+    const unsigned int p = BW_StringScan_FindUnits(s.data, start, s.length, what.data, m);
+    return p < s.length ? static_cast<int>(p) : -1;
 }
 
 } // namespace

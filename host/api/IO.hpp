@@ -235,6 +235,15 @@ public:
 
     // Fills location with the folder, leaving it untouched on an error.
     static GSErrCode GetSpecialLocation(int id, Location* location);
+
+    // Replaces the file at location with size bytes in one step: they are
+    // written and synced to a new file in the same folder, which is then
+    // renamed over the old one. A crash, a kill or a full disk at any moment
+    // leaves either the old file or the new one, never a mixture. The new
+    // file keeps the old one's permissions (a file made anew gets the
+    // permissions the process's umask allows). On an error the old file is
+    // untouched and no temporary file is left.
+    static GSErrCode ReplaceFile(const Location& location, const void* data, std::size_t size);
 };
 
 } // namespace IO

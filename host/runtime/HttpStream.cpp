@@ -509,8 +509,10 @@ long HttpStream::Read(void* buffer, std::size_t max) {
             s.head = 0;
         }
         s.readSince = true;
-        if (s.paused && s.Available() <= kLowWater)
-            s.RequestDispatch(); // lets the transfer go on
+        // Outside an event, a read asks for the next one (and lets a paused
+        // transfer go on); inside one, the delivery loop sees to it.
+        if (!s.delivering)
+            s.RequestDispatch();
         return static_cast<long>(n);
     }
     if (s.transferDone)

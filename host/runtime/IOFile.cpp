@@ -80,12 +80,17 @@ GSErrCode File::Open(int mode, int access) {
     const GSErrCode pathErr = location_.ToUTF8POSIXPath(&path);
     if (pathErr != NoError)
         return pathErr;
-    const int fd = ::open(path.Get(), flags | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO would wait for the other end;
+    // reads and writes block as usual once it is open.
+    const int fd = ::open(path.Get(), flags | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return LastError();
     GSErrCode err = NoError;
     struct stat st;
-    if (::fstat(fd, &st) != 0)
+    const int fdFlags = ::fcntl(fd, F_GETFL);
+    if (fdFlags < 0 || ::fcntl(fd, F_SETFL, fdFlags & ~O_NONBLOCK) != 0)
+        err = LastError();
+    else if (::fstat(fd, &st) != 0)
         err = LastError();
     else if (S_ISDIR(st.st_mode))
         err = ErrorGeneric;

@@ -189,6 +189,21 @@ TEST_F(IOFile, AccessModesShareOrExcludeOtherOpeners) {
     EXPECT_EQ("x", scratch.Read("f"));
 }
 
+TEST_F(IOFile, OpeningAFifoDoesNotWaitForItsOtherEnd) {
+    ASSERT_EQ(0, ::mkfifo((scratch / "fifo").c_str(), 0600));
+    IO::File reader(At("fifo"));
+    ASSERT_EQ(NoError, reader.GetStatus());
+    ASSERT_EQ(NoError, reader.Open(IO::File::ReadMode));
+    char buffer[4];
+    std::uint64_t read = 9;
+    EXPECT_EQ(NoError, reader.ReadBin(buffer, sizeof buffer, &read));
+    EXPECT_EQ(0u, read);
+    // No reader is there for a writer any more.
+    ASSERT_EQ(NoError, reader.Close());
+    IO::File writer(At("fifo"));
+    EXPECT_EQ(IO::ErrorGeneric, writer.Open(IO::File::WriteEmptyMode));
+}
+
 TEST_F(IOFile, FullDiskIsReported) {
     IO::File full(LocationOf("/dev/full"), IO::File::Create);
     ASSERT_EQ(NoError, full.GetStatus());

@@ -197,7 +197,8 @@ TEST(BW_List, AddedItemIsACopy) {
 // intact: no element lost, duplicated, released twice or left dangling.
 TEST(BW_List, StringsSurviveInsertionAndDeletionAtEveryPosition) {
     const std::vector<std::string> names = {"alpha", "", "gamma delta", "e", "zeta eta theta", "iota"};
-    auto expectedWith = [](std::vector<std::string> v) {
+    // Pointers into v: v must outlive the result.
+    auto expectedWith = [](const std::vector<std::string>& v) {
         std::vector<const char*> out;
         for (const std::string& s : v)
             out.push_back(s.empty() ? nullptr : s.c_str());

@@ -1,5 +1,8 @@
 // A real temporary folder for one test, removed with everything in it when
-// the object goes.
+// the object goes. Unlike TempFolder it works with paths as byte strings
+// (names that are not UTF-8 included), reports whether a write worked, and
+// gives back permissions a test took away so that removal still succeeds
+// when the tests do not run as root.
 #pragma once
 
 #include <cstdio>

@@ -1,0 +1,16 @@
+// The add-on's menu handlers: one per menu string list the host may have
+// registered, each passing its own list number to the dispatcher.
+#pragma once
+
+#include "ACAPI.hpp"
+
+GSErrCode MenuCommandHandler_ITA(const API_MenuParams* menuParams);
+GSErrCode MenuCommandHandler_INT(const API_MenuParams* menuParams);
+GSErrCode MenuCommandHandler_FRA(const API_MenuParams* menuParams);
+GSErrCode MenuCommandHandler_GER(const API_MenuParams* menuParams);
+GSErrCode MenuCommandHandler_ESP(const API_MenuParams* menuParams);
+GSErrCode MenuCommandHandler_JAP(const API_MenuParams* menuParams);
+
+// Runs the command picked in menu menuResID; a pick from any other menu is
+// not this handler's and is ignored.
+void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID);

@@ -1,0 +1,123 @@
+// The host's add-on API as an add-on sees it: the records the host passes,
+// the operations an add-on calls, and the four entry points every add-on
+// defines. The operations are implemented by the add-on glue, which forwards
+// each call to the host that loaded the module (see AddonProtocol.hpp).
+//
+// Records only ever grow at their end, so that a module built against an
+// older declaration still reads the fields it knows.
+#pragma once
+
+#include "GSResModule.hpp"
+#include "GSRoot.hpp"
+
+namespace IO {
+class Location;
+}
+
+typedef short Int16;
+typedef int Int32;
+typedef unsigned int UInt32;
+
+// --- error codes ------------------------------------------------------------
+// 0 (NoError) is success; every other code is negative.
+enum {
+    APIERR_GENERAL = -7100,      // the host could not do it
+    APIERR_BADPARS = -7101,      // an argument is out of range or absent
+    APIERR_BADID = -7102,        // no such resource, menu or item
+    APIERR_REFUSEDCMD = -7103,   // not allowed at this point of the add-on's life
+    APIERR_NOTSUPPORTED = -7104, // the host that loaded the module lacks this operation
+};
+
+// --- environment check ------------------------------------------------------
+
+// Host application codes, read by an add-on's CheckEnvironment.
+enum { APIAppl_Host = 1 };
+
+// What CheckEnvironment answers.
+typedef enum {
+    APIAddon_DontRegister = 0, // the host leaves the add-on out
+    APIAddon_Normal = 2        // the host registers the add-on and goes on
+} API_AddonType;
+
+struct API_ServerApplicationInfo {
+    Int32 serverApplication; // the host application code (APIAppl_*)
+};
+
+struct API_AddOnInfo {
+    GS::UniString name;        // written by the add-on: the name the host shows
+    GS::UniString description; // written by the add-on
+};
+
+struct API_EnvirParams {
+    API_ServerApplicationInfo serverInfo; // filled by the host
+    API_AddOnInfo addOnInfo;              // filled by the add-on
+};
+
+// --- menus -----------------------------------------------------------------
+
+// Where the host puts a registered menu.
+typedef Int32 API_MenuCodeID;
+enum { MenuCode_AddOns = 13 };
+
+// Flags of a registered menu; none are defined yet.
+enum { MenuFlag_Default = 0 };
+
+// One item of a registered menu: the menu's string-list number and the
+// item's index, counted from 1.
+struct API_MenuItemRef {
+    short menuResID;
+    Int32 itemIndex;
+};
+
+// What a menu handler receives when the user picks an item.
+struct API_MenuParams {
+    API_MenuItemRef menuItemRef;
+};
+
+typedef GSErrCode APIMenuCommandProc(const API_MenuParams* menuParams);
+
+// --- resources --------------------------------------------------------------
+
+// A string-list entry holds at most this many UTF-16 units, so a buffer of
+// API_ResourceStringMaxUnits + 1 units always takes an entry whole.
+enum { API_ResourceStringMaxUnits = 255 };
+
+// --- operations ----------------------------------------------------------------
+// Called on the host's main thread only. Without a host (no function table
+// handed over, or a host that lacks the operation) each answers
+// APIERR_NOTSUPPORTED, false or InvalidResModule.
+
+// Registers the menu built from string list menuStrResID (entry 1 the title,
+// entries 2 to n the items), with an optional prompt list (0: none).
+// Allowed during RegisterInterface.
+GSErrCode ACAPI_Register_Menu(short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
+                              GSFlags menuFlags);
+// Registers the add-on's built-in library. Allowed during RegisterInterface.
+GSErrCode ACAPI_Register_BuiltInLibrary(void);
+// Installs the handler the host calls for items of menu menuStrResID.
+// Allowed during Initialize.
+GSErrCode ACAPI_Install_MenuHandler(short menuStrResID, APIMenuCommandProc* handlerProc);
+// Asks the host to keep the module loaded after the current command.
+void ACAPI_KeepInMemory(bool keepIt);
+// The resource module holding the calling add-on's own resources.
+GSResModule ACAPI_GetOwnResModule(void);
+// Copies entry index (from 1) of string list resID of resModule into buffer
+// as UTF-16 units with a terminating zero unit, writing at most bufferUnits
+// units in all. True when the entry exists; false (buffer untouched) when it
+// does not, or when buffer is absent or bufferUnits is 0.
+bool ACAPI_Resource_GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
+                               UInt32 bufferUnits);
+// Fills ownFileLoc with the location of the calling add-on: its bundle
+// folder (NAME.bundle), the one file the user sees. APIERR_BADPARS for an
+// absent ownFileLoc; ownFileLoc is left alone on any error.
+GSErrCode ACAPI_GetOwnLocation(IO::Location* ownFileLoc);
+
+// --- entry points ---------------------------------------------------------------
+// Every add-on defines these four under exactly these names; the glue hands
+// them to the host, which calls them in this order.
+extern "C" {
+API_AddonType CheckEnvironment(API_EnvirParams* envir);
+GSErrCode RegisterInterface(void);
+GSErrCode Initialize(void);
+GSErrCode FreeData(void);
+}

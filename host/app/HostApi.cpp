@@ -1,0 +1,99 @@
+#include "HostApi.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace orva {
+
+namespace {
+
+HostApi& Self(void* hostContext) {
+    return *static_cast<HostApi*>(hostContext);
+}
+
+GSErrCode RegisterMenuProc(void* ctx, short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
+                           GSFlags menuFlags) {
+    return Self(ctx).RegisterMenu(menuStrResID, promptStrResID, menuPosCode, menuFlags);
+}
+
+GSErrCode RegisterBuiltInLibraryProc(void* ctx) {
+    return Self(ctx).RegisterBuiltInLibrary();
+}
+
+GSErrCode InstallMenuHandlerProc(void* ctx, short menuStrResID, APIMenuCommandProc* handlerProc) {
+    return Self(ctx).InstallMenuHandler(menuStrResID, handlerProc);
+}
+
+void KeepInMemoryProc(void* ctx, bool keepIt) {
+    Self(ctx).KeepInMemory(keepIt);
+}
+
+GSResModule GetOwnResModuleProc(void* ctx) {
+    return Self(ctx).ResModule();
+}
+
+bool ResourceGetLocUStrProc(void* ctx, GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
+                            UInt32 bufferUnits) {
+    return Self(ctx).GetLocUStr(buffer, resID, index, resModule, bufferUnits);
+}
+
+GSErrCode GetOwnLocationProc(void* ctx, IO::Location* ownFileLoc) { return Self(ctx).GetOwnLocation(ownFileLoc); }
+
+} // namespace
+
+HostApi::HostApi(GSResModule resModule, StringResources strings, MenuRegistry& menus)
+    : resModule_(resModule), strings_(std::move(strings)), menus_(menus) {
+    table_.size = sizeof table_;
+    table_.hostContext = this;
+    table_.registerMenu = RegisterMenuProc;
+    table_.registerBuiltInLibrary = RegisterBuiltInLibraryProc;
+    table_.installMenuHandler = InstallMenuHandlerProc;
+    table_.keepInMemory = KeepInMemoryProc;
+    table_.getOwnResModule = GetOwnResModuleProc;
+    table_.resourceGetLocUStr = ResourceGetLocUStrProc;
+    table_.getOwnLocation = GetOwnLocationProc;
+}
+
+GSErrCode HostApi::RegisterMenu(short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
+                                GSFlags menuFlags) {
+    if (phase_ != AddonPhase::RegisterInterface)
+        return APIERR_REFUSEDCMD;
+    return menus_.Register(resModule_, strings_, menuStrResID, promptStrResID, menuPosCode, menuFlags);
+}
+
+GSErrCode HostApi::RegisterBuiltInLibrary() {
+    if (phase_ != AddonPhase::RegisterInterface)
+        return APIERR_REFUSEDCMD;
+    builtInLibrary_ = true;
+    return NoError;
+}
+
+GSErrCode HostApi::InstallMenuHandler(short menuStrResID, APIMenuCommandProc* handlerProc) {
+    if (phase_ != AddonPhase::Initialize)
+        return APIERR_REFUSEDCMD;
+    return menus_.InstallHandler(resModule_, menuStrResID, handlerProc);
+}
+
+bool HostApi::GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
+                         UInt32 bufferUnits) const {
+    if (buffer == nullptr || bufferUnits == 0 || resModule != resModule_)
+        return false;
+    const GS::UniString* text = strings_.Find(resID, index);
+    if (text == nullptr)
+        return false;
+    const std::size_t units = std::min<std::size_t>(text->GetLength(), bufferUnits - 1);
+    std::copy(text->ToUStr(), text->ToUStr() + units, buffer);
+    buffer[units] = 0;
+    return true;
+}
+
+GSErrCode HostApi::GetOwnLocation(IO::Location* ownFileLoc) const {
+    if (ownFileLoc == nullptr)
+        return APIERR_BADPARS;
+    if (ownLocation_.IsEmpty())
+        return APIERR_GENERAL;
+    *ownFileLoc = ownLocation_;
+    return NoError;
+}
+
+} // namespace orva

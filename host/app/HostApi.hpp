@@ -1,0 +1,56 @@
+// The host's side of the add-on API for one loaded add-on: the function
+// table handed to its module and the operations behind it.
+#pragma once
+
+#include "AddonProtocol.hpp"
+#include "IO.hpp"
+#include "Menus.hpp"
+#include "StringResources.hpp"
+
+namespace orva {
+
+// Where the add-on is in its life; some operations are allowed only inside
+// one entry point, as they are in the host the add-ons are written for.
+enum class AddonPhase { Loaded, CheckEnvironment, RegisterInterface, Initialize, Running, FreeData };
+
+class HostApi {
+public:
+    HostApi(GSResModule resModule, StringResources strings, MenuRegistry& menus);
+    HostApi(const HostApi&) = delete;
+    HostApi& operator=(const HostApi&) = delete;
+
+    // Valid as long as this object lives.
+    const API_HostFunctionTable& Table() const { return table_; }
+
+    void SetPhase(AddonPhase phase) { phase_ = phase; }
+    AddonPhase Phase() const { return phase_; }
+    GSResModule ResModule() const { return resModule_; }
+    const StringResources& Strings() const { return strings_; }
+    bool KeepsInMemory() const { return keepInMemory_; }
+    bool HasBuiltInLibrary() const { return builtInLibrary_; }
+    // Where the add-on lies, as ACAPI_GetOwnLocation reports it.
+    void SetOwnLocation(const IO::Location& location) { ownLocation_ = location; }
+
+    // The operations, as the add-on reaches them through the table.
+    GSErrCode RegisterMenu(short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
+                           GSFlags menuFlags);
+    GSErrCode RegisterBuiltInLibrary();
+    GSErrCode InstallMenuHandler(short menuStrResID, APIMenuCommandProc* handlerProc);
+    void KeepInMemory(bool keepIt) { keepInMemory_ = keepIt; }
+    bool GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
+                    UInt32 bufferUnits) const;
+    // APIERR_GENERAL while no location was set.
+    GSErrCode GetOwnLocation(IO::Location* ownFileLoc) const;
+
+private:
+    API_HostFunctionTable table_{};
+    GSResModule resModule_;
+    StringResources strings_;
+    IO::Location ownLocation_;
+    MenuRegistry& menus_;
+    AddonPhase phase_ = AddonPhase::Loaded;
+    bool keepInMemory_ = false;
+    bool builtInLibrary_ = false;
+};
+
+} // namespace orva

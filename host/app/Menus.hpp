@@ -1,0 +1,59 @@
+// The host's menus: those the add-ons registered, built from their menu
+// string lists, and the handlers the add-ons installed.
+//
+// Layout of a menu string list: entry 1 is the menu's title, entries 2, 3,
+// ... its items in order, up to the first missing entry. Item k of the menu
+// is entry k + 1 of the list.
+#pragma once
+
+#include "ACAPI.hpp"
+#include "StringResources.hpp"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace orva {
+
+struct MenuItem {
+    GS::UniString text;
+};
+
+struct Menu {
+    GSResModule owner; // the add-on that registered it
+    short resID;       // its menu string list
+    API_MenuCodeID position;
+    GSFlags flags;
+    GS::UniString title;
+    std::vector<MenuItem> items; // item k is items[k - 1]
+};
+
+class MenuRegistry {
+public:
+    // Registers menu resID of the owner, built from the owner's string lists.
+    // APIERR_BADPARS for an unknown position; APIERR_BADID when the list (or
+    // a prompt list other than 0) is missing, or has no title (entry 1) or no item (entry 2);
+    // APIERR_REFUSEDCMD when the owner registered it already.
+    GSErrCode Register(GSResModule owner, const StringResources& strings, short resID, short promptResID,
+                       API_MenuCodeID position, GSFlags flags);
+    // A handler may be installed for any list number, registered or not: it
+    // is called only when an item of a registered menu of that number is
+    // picked. APIERR_BADPARS for a missing handler. A second install for the
+    // same list replaces the first.
+    GSErrCode InstallHandler(GSResModule owner, short resID, APIMenuCommandProc* handler);
+    // Picks item itemIndex of the owner's menu resID: calls its handler and
+    // returns the handler's code; APIERR_BADID when there is no such menu,
+    // item or handler.
+    GSErrCode Pick(GSResModule owner, short resID, Int32 itemIndex) const;
+    // Forgets the owner's menus and handlers (its module is going away).
+    void Remove(GSResModule owner);
+
+    const std::vector<Menu>& Menus() const { return menus_; }
+    const Menu* Find(GSResModule owner, short resID) const;
+
+private:
+    std::vector<Menu> menus_;
+    std::map<std::pair<GSResModule, short>, APIMenuCommandProc*> handlers_;
+};
+
+} // namespace orva

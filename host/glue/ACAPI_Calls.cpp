@@ -1,0 +1,54 @@
+// The ACAPI operations of ACAPI.hpp: each forwards to the host that loaded
+// the module, or answers as if the host lacked it when it is not there.
+#include "ACAPI.hpp"
+#include "ImportedFunctions.hpp"
+
+GSErrCode ACAPI_Register_Menu(short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
+                              GSFlags menuFlags) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.registerMenu == nullptr)
+        return APIERR_NOTSUPPORTED;
+    return host.registerMenu(host.hostContext, menuStrResID, promptStrResID, menuPosCode, menuFlags);
+}
+
+GSErrCode ACAPI_Register_BuiltInLibrary(void) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.registerBuiltInLibrary == nullptr)
+        return APIERR_NOTSUPPORTED;
+    return host.registerBuiltInLibrary(host.hostContext);
+}
+
+GSErrCode ACAPI_Install_MenuHandler(short menuStrResID, APIMenuCommandProc* handlerProc) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.installMenuHandler == nullptr)
+        return APIERR_NOTSUPPORTED;
+    return host.installMenuHandler(host.hostContext, menuStrResID, handlerProc);
+}
+
+void ACAPI_KeepInMemory(bool keepIt) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.keepInMemory != nullptr)
+        host.keepInMemory(host.hostContext, keepIt);
+}
+
+GSResModule ACAPI_GetOwnResModule(void) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.getOwnResModule == nullptr)
+        return InvalidResModule;
+    return host.getOwnResModule(host.hostContext);
+}
+
+bool ACAPI_Resource_GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
+                               UInt32 bufferUnits) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.resourceGetLocUStr == nullptr)
+        return false;
+    return host.resourceGetLocUStr(host.hostContext, buffer, resID, index, resModule, bufferUnits);
+}
+
+GSErrCode ACAPI_GetOwnLocation(IO::Location* ownFileLoc) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.getOwnLocation == nullptr)
+        return APIERR_NOTSUPPORTED;
+    return host.getOwnLocation(host.hostContext, ownFileLoc);
+}

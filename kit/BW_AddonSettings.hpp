@@ -1,0 +1,35 @@
+// The settings stores: this add-on's own and the one shared by every add-on
+// of the suite. Each lives in memory as a list of records, is loaded from
+// its file when first needed (or on request) and written back only when a
+// caller saves it.
+#pragma once
+
+#include "BW_List.hpp"
+#include "BW_Location.hpp"
+#include "BW_Setting.hpp"
+
+enum BW_AddonSettings_Type { BW_AddonSettings_AllAddons = 0, BW_AddonSettings_ThisAddon = 1 };
+
+// The file of a store: special location 14, "/", the store's file name.
+// 0, or the host's error code (location left untouched).
+int BW_AddonSettings_GetLocation(BW_AddonSettings_Type type, BW_Location& location);
+bool BW_AddonSettings_Load(BW_AddonSettings_Type type, bool onlyIfNotLoaded);
+bool BW_AddonSettings_Save(BW_AddonSettings_Type type);
+
+bool BW_AddonSettings_Get(BW_AddonSettings_Type type, BW_String key, BW_String* value, bool loadIfNeeded);
+BW_String BW_AddonSettings_Get(BW_AddonSettings_Type type, BW_String key, bool loadIfNeeded);
+bool BW_AddonSettings_GetLong(BW_AddonSettings_Type type, BW_String key, long* value, bool loadIfNeeded);
+long BW_AddonSettings_GetLong(BW_AddonSettings_Type type, BW_String key, bool loadIfNeeded);
+bool BW_AddonSettings_GetDouble(BW_AddonSettings_Type type, BW_String key, double* value, bool loadIfNeeded);
+double BW_AddonSettings_GetDouble(BW_AddonSettings_Type type, BW_String key, bool loadIfNeeded);
+
+bool BW_AddonSettings_Set(BW_AddonSettings_Type type, BW_String key, BW_String value, bool addIfMissing);
+bool BW_AddonSettings_SetLong(BW_AddonSettings_Type type, BW_String key, long value, bool addIfMissing);
+bool BW_AddonSettings_SetDouble(BW_AddonSettings_Type type, BW_String key, double value, bool addIfMissing);
+void BW_AddonSettings_LoadSetSave(BW_AddonSettings_Type type, BW_String key, BW_String value,
+                                  bool addIfMissing);
+
+bool BW_AddonSettings_Remove(BW_AddonSettings_Type type, BW_String key);
+void BW_AddonSettings_Clear(BW_AddonSettings_Type type);
+long BW_AddonSettings_GetCount(BW_AddonSettings_Type type);
+bool BW_AddonSettings_Get(BW_AddonSettings_Type type, long index, BW_String* key, BW_String* value);

@@ -1,0 +1,18 @@
+// The language preference: the user's choice of language, kept in a
+// settings store as a three-letter suffix, read into gBW_Language.
+#pragma once
+
+// While true, the menu's language command opens no dialog.
+extern bool gBW_AskLanguage;
+
+// Sets gBW_Language from the store; false only when no preference is stored
+// (the language is then international English). With reload, the
+// suite-wide store is read again from its file first.
+bool BW_Language_Read(bool reload);
+// Stores the suffix of gBW_Language and saves the store.
+void BW_Language_Write();
+// Whether a preference is stored.
+bool BW_Language_Exists();
+// Falls back to international English for an extra language this add-on
+// does not declare.
+void BW_Language_CheckSupportedLanguage();

@@ -1,0 +1,215 @@
+// Byte-order marks, UTF-8 validation and the detection of the encoding of
+// raw text files.
+#include "BW_String.hpp"
+
+#include <cstring>
+
+namespace {
+
+typedef unsigned char Byte;
+
+// Decodes exactly count bytes in enc into dst; no bytes make the empty string
+// (a count of 0 would mean "up to the terminator" to the decoder).
+void BW_StringDetect_Decode(BW_String& dst, const Byte* bytes, unsigned int count, BW_String::Encoding enc) {
+    if (count == 0) {
+        dst = "";
+        return;
+    }
+    BW_String::CStringToBW_String(dst, reinterpret_cast<const char*>(bytes), count, enc, false);
+}
+
+// Table 3-7 of the Unicode Standard: the length of the well-formed sequence
+// at p, or 0 when the bytes there (at most n) do not start one.
+unsigned int BW_StringDetect_SequenceLength(const Byte* p, unsigned int n) {
+    const Byte b = p[0];
+    if (b <= 0x7F)
+        return 1;
+    unsigned int len;
+    Byte lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        if (b == 0xE0)
+            lo = 0xA0;
+        else if (b == 0xED)
+            hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        if (b == 0xF0)
+            lo = 0x90;
+        else if (b == 0xF4)
+            hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (n < len || p[1] < lo || p[1] > hi)
+        return 0;
+    for (unsigned int i = 2; i < len; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF)
+            return 0;
+    return len;
+}
+
+} // namespace
+
+bool BW_String::IsUTF8(const char* text, bool needMultiByte) {
+    if (text == nullptr)
+        return false;
+    // A zero byte inside a sequence ends the text there, which cuts the
+    // sequence off: the counted form then rejects it.
+    const std::size_t n = std::strlen(text);
+    if (n > 0xFFFFFFFFu)
+        return false;
+    return IsUTF8(text, static_cast<unsigned int>(n), needMultiByte);
+}
+
+bool BW_String::IsUTF8(const char* bytes, unsigned int byteCount, bool needMultiByte) {
+    if (bytes == nullptr)
+        return false;
+    const Byte* p = reinterpret_cast<const Byte*>(bytes);
+    bool sawMultiByte = false;
+    for (unsigned int i = 0; i < byteCount;) {
+        const unsigned int len = BW_StringDetect_SequenceLength(p + i, byteCount - i);
+        if (len == 0)
+            return false;
+        sawMultiByte = sawMultiByte || len > 1;
+        i += len;
+    }
+    return sawMultiByte || !needMultiByte;
+}
+
+unsigned int BW_String::DetectBOM(const void* bytes, unsigned int byteCount, Encoding& found) {
+    const Byte* b = static_cast<const Byte*>(bytes);
+    if (b == nullptr || byteCount < 2)
+        return 0;
+    if (b[0] == 0xFE && b[1] == 0xFF) {
+        found = Encoding_UTF16BE;
+        return 2;
+    }
+    if (b[0] == 0xFF && b[1] == 0xFE) {
+        if (byteCount >= 4 && b[2] == 0 && b[3] == 0) {
+            found = Encoding_UTF32LE;
+            return 4;
+        }
+        found = Encoding_UTF16LE;
+        return 2;
+    }
+    if (byteCount < 3)
+        return 0;
+    const struct {
+        Byte mark[3];
+        Encoding enc;
+    } threeByteMarks[] = {
+        {{0x0E, 0xFE, 0xFF}, Encoding_Unsupported}, // SCSU
+        {{0xEF, 0xBB, 0xBF}, Encoding_UTF8},
+        {{0xF7, 0x64, 0x4C}, Encoding_Unsupported}, // UTF-1
+        {{0xFB, 0xEE, 0x28}, Encoding_Unsupported}, // BOCU-1
+    };
+    for (const auto& m : threeByteMarks) {
+        if (std::memcmp(b, m.mark, 3) == 0) {
+            found = m.enc;
+            return 3;
+        }
+    }
+    if (byteCount < 4)
+        return 0;
+    if (b[0] == 0x2B && b[1] == 0x2F && b[2] == 0x76 &&
+        (b[3] == 0x38 || b[3] == 0x39 || b[3] == 0x2B || b[3] == 0x2F)) {
+        found = Encoding_UTF7;
+        return b[3] == 0x38 && byteCount >= 5 && b[4] == 0x2D ? 5 : 4;
+    }
+    const struct {
+        Byte mark[4];
+        Encoding enc;
+    } fourByteMarks[] = {
+        {{0x84, 0x31, 0x95, 0x33}, Encoding_Unsupported}, // GB 18030
+        {{0xDD, 0x73, 0x66, 0x73}, Encoding_Unsupported}, // UTF-EBCDIC
+        {{0x00, 0x00, 0xFE, 0xFF}, Encoding_UTF32BE},
+    };
+    for (const auto& m : fourByteMarks) {
+        if (std::memcmp(b, m.mark, 4) == 0) {
+            found = m.enc;
+            return 4;
+        }
+    }
+    return 0;
+}
+
+BW_CString BW_String::GetBOM(Encoding enc) {
+    static const struct {
+        Encoding enc;
+        unsigned int length;
+        char bytes[4];
+    } marks[] = {
+        {Encoding_UTF8, 3, {'\xEF', '\xBB', '\xBF', 0}}, {Encoding_UTF16LE, 2, {'\xFF', '\xFE', 0, 0}},
+        {Encoding_UTF16BE, 2, {'\xFE', '\xFF', 0, 0}},   {Encoding_UTF32LE, 4, {'\xFF', '\xFE', 0, 0}},
+        {Encoding_UTF32BE, 4, {0, 0, '\xFE', '\xFF'}},
+    };
+    BW_CString result;
+    result.encoding = enc;
+    for (const auto& m : marks) {
+        if (m.enc == enc) {
+            char* bytes = new char[m.length];
+            std::memcpy(bytes, m.bytes, m.length);
+            result.Adopt(bytes, m.length, enc);
+        }
+    }
+    return result;
+}
+
+BW_String::Encoding BW_String::TextToString(BW_String& dst, const char* bytes, unsigned int byteCount,
+                                            bool detect, Encoding fallback) {
+    // No buffer reads as an empty one.
+    if (bytes == nullptr)
+        byteCount = 0;
+    const Byte* b = reinterpret_cast<const Byte*>(bytes);
+
+    Encoding found = Encoding_None;
+    const unsigned int bomLength = DetectBOM(b, byteCount, found);
+    if (bomLength > 0) {
+        BW_StringDetect_Decode(dst, b + bomLength, byteCount - bomLength,
+                               found < 3 ? Encoding_Default : found);
+        return found;
+    }
+    if (!detect) {
+        BW_StringDetect_Decode(dst, b, byteCount, fallback < 3 ? Encoding_Default : fallback);
+        return fallback;
+    }
+
+    if (byteCount % 4 == 0) {
+        if (byteCount == 0) {
+            BW_StringDetect_Decode(dst, b, 0, Encoding_UTF32LE);
+            return Encoding_UTF32LE;
+        }
+        bool littleEndian = true, bigEndian = true;
+        for (unsigned int i = 0; i < byteCount; i += 4) {
+            const unsigned long value = b[i] | (b[i + 1] << 8) |
+                                        (static_cast<unsigned long>(b[i + 2]) << 16) |
+                                        (static_cast<unsigned long>(b[i + 3]) << 24);
+            littleEndian = littleEndian && value < 0x110000;
+            bigEndian = bigEndian && b[i] == 0 && b[i + 1] <= 0x10;
+        }
+        if (littleEndian || bigEndian) {
+            const Encoding enc = littleEndian ? Encoding_UTF32LE : Encoding_UTF32BE;
+            BW_StringDetect_Decode(dst, b, byteCount, enc);
+            return enc;
+        }
+    }
+
+    unsigned int evenZeros = 0, oddZeros = 0;
+    for (unsigned int i = 0; i < byteCount; ++i)
+        if (b[i] == 0)
+            ++(i % 2 == 0 ? evenZeros : oddZeros);
+    const double e = 2.0 * evenZeros / byteCount;
+    const double o = 2.0 * oddZeros / byteCount;
+    Encoding enc = Encoding_None;
+    if (e < 0.2 && o > 0.6)
+        enc = Encoding_UTF16LE;
+    else if (e > 0.6 && o < 0.2)
+        enc = Encoding_UTF16BE;
+    else if (IsUTF8(bytes, byteCount, false))
+        enc = Encoding_UTF8;
+    BW_StringDetect_Decode(dst, b, byteCount, enc == Encoding_None ? Encoding_Default : enc);
+    return enc;
+}

@@ -1,0 +1,224 @@
+// orva-host's loader and add-on session: bundles that cannot be loaded, the
+// order of the entry points, and the built OrvaSuiteLibrary bundle itself.
+#include "AddonSession.hpp"
+#include "TempFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr GSResModule kResModule = 1;
+
+// A bundle folder NAME.bundle in `folder` whose module is a copy of `module`.
+fs::path BundleWith(const TempFolder& folder, const std::string& name, const fs::path& module) {
+    const fs::path bundle = folder.Path() / (name + ".bundle");
+    fs::create_directories(bundle);
+    fs::copy_file(module, bundle / (name + ".so"));
+    return bundle;
+}
+
+const fs::path kBuiltModule = fs::path(ORVA_ADDON_BUNDLE) / "OrvaSuiteLibrary.so";
+
+struct LoadFault {
+    const char* name;
+    std::function<fs::path(const TempFolder&)> make;
+    std::string error; // a part of the message
+};
+
+void PrintTo(const LoadFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const LoadFault kLoadFaults[] = {
+    {"Missing", [](const TempFolder& t) { return t.Path() / "Nothing.bundle"; }, "no add-on bundle at"},
+    {"PlainFile", [](const TempFolder& t) { return t.Write("File.bundle", "x"); }, "is not an add-on bundle"},
+    {"FolderNotABundle",
+     [](const TempFolder& t) {
+         fs::create_directories(t.Path() / "Folder");
+         fs::copy_file(kBuiltModule, t.Path() / "Folder" / "Folder.so");
+         return t.Path() / "Folder";
+     },
+     "is not an add-on bundle"},
+    {"NoModule",
+     [](const TempFolder& t) {
+         fs::create_directories(t.Path() / "Empty.bundle");
+         return t.Path() / "Empty.bundle";
+     },
+     "has no module Empty.so"},
+    {"NotAModule",
+     [](const TempFolder& t) { return t.Write("Text.bundle/Text.so", "just text\n").parent_path(); },
+     "cannot load"},
+    {"NoExports", [](const TempFolder& t) { return BundleWith(t, "Plain", ORVA_NO_EXPORTS_MODULE); },
+     "is not an add-on: it does not export GetExportedFuncAddrs"},
+    {"ShortEntryTable", [](const TempFolder& t) { return BundleWith(t, "Short", ORVA_SHORT_TABLE_MODULE); },
+     "its entry table is missing or too short"},
+    {"EntryPointMissing", [](const TempFolder& t) { return BundleWith(t, "Null", ORVA_NULL_ENTRY_MODULE); },
+     "its entry table lacks an entry point"},
+    {"FaultyResources",
+     [](const TempFolder& t) {
+         const fs::path bundle = BundleWith(t, "OrvaSuiteLibrary", kBuiltModule);
+         t.Write("OrvaSuiteLibrary.bundle/Resources/strings/int.txt", "list 32501\n1 \"unterminated\n");
+         return bundle;
+     },
+     "are faulty: strings/int.txt:2: the text has no closing quote"},
+};
+
+class AddonLoadFault : public testing::TestWithParam<LoadFault> {};
+
+TEST_P(AddonLoadFault, GivesOneClearLine) {
+    TempFolder folder;
+    const fs::path bundle = GetParam().make(folder);
+    orva::MenuRegistry menus;
+    std::string error;
+    EXPECT_EQ(orva::AddonSession::Start(bundle.string(), APIAppl_Host, kResModule, menus, error), nullptr);
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(menus.Menus().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddonLoadFault, testing::ValuesIn(kLoadFaults),
+                         [](const testing::TestParamInfo<LoadFault>& info) { return info.param.name; });
+
+// --- the order of the entry points, seen by the trace add-on ----------------
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+struct LifeCase {
+    const char* name;
+    const char* failing; // entry point made to fail, or ""
+    bool starts;
+    std::string error;
+    std::vector<std::string> trace; // after the session ended
+};
+
+void PrintTo(const LifeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Each line: the entry point, and the host's answer to registering the menu
+// from inside it (only RegisterInterface may).
+const LifeCase kLifeCases[] = {
+    {"AllSucceed",
+     "",
+     true,
+     "",
+     {"CheckEnvironment -7103", "RegisterInterface 0", "Initialize -7103", "FreeData -7103"}},
+    {"DeclinesRegistration",
+     "CheckEnvironment",
+     false,
+     "asks not to be registered (CheckEnvironment answered 0)",
+     {"CheckEnvironment -7103"}},
+    {"RegisterInterfaceFails",
+     "RegisterInterface",
+     false,
+     "Trace add-on: RegisterInterface failed (error -7100)",
+     {"CheckEnvironment -7103", "RegisterInterface 0", "FreeData -7103"}},
+    {"InitializeFails",
+     "Initialize",
+     false,
+     "Trace add-on: Initialize failed (error -7102)",
+     {"CheckEnvironment -7103", "RegisterInterface 0", "Initialize -7103", "FreeData -7103"}},
+};
+
+class AddonLife : public testing::TestWithParam<LifeCase> {};
+
+TEST_P(AddonLife, EntryPointsRunInOrderAndFreeDataEndsARegisteredAddon) {
+    const LifeCase& c = GetParam();
+    TempFolder folder;
+    const fs::path trace = folder.Path() / "trace.txt";
+    setenv("ORVA_TEST_TRACE", trace.c_str(), 1);
+    setenv("ORVA_TEST_FAIL", c.failing, 1);
+
+    orva::MenuRegistry menus;
+    std::string error;
+    auto session = orva::AddonSession::Start(ORVA_TRACE_BUNDLE, APIAppl_Host, kResModule, menus, error);
+    EXPECT_EQ(session != nullptr, c.starts) << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    if (session != nullptr) {
+        ASSERT_EQ(menus.Menus().size(), 1u);
+        EXPECT_EQ(menus.Menus()[0].title.ToUTF8(), "Trace");
+        EXPECT_EQ(session->End(), NoError);
+    }
+    // A failed or ended add-on leaves no menu pointing into its module.
+    EXPECT_TRUE(menus.Menus().empty());
+    EXPECT_EQ(ReadLines(trace), c.trace);
+    unsetenv("ORVA_TEST_TRACE");
+    unsetenv("ORVA_TEST_FAIL");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddonLife, testing::ValuesIn(kLifeCases),
+                         [](const testing::TestParamInfo<LifeCase>& info) { return info.param.name; });
+
+// --- the built add-on --------------------------------------------------------------
+
+TEST(BuiltBundleTest, StartsWithTheInternationalMenuAndEnds) {
+    orva::MenuRegistry menus;
+    std::string error;
+    auto session = orva::AddonSession::Start(ORVA_ADDON_BUNDLE, APIAppl_Host, kResModule, menus, error);
+    ASSERT_NE(session, nullptr) << error;
+
+    EXPECT_EQ(session->Name().ToUTF8(), "OrvaSuiteLibrary 22.0 (AC220)");
+    EXPECT_EQ(session->Description().ToUTF8(), "OrvaSuiteLibrary");
+    EXPECT_TRUE(session->Api().HasBuiltInLibrary());
+    ASSERT_EQ(menus.Menus().size(), 1u);
+    const orva::Menu& menu = menus.Menus()[0];
+    EXPECT_EQ(menu.resID, 32501);
+    EXPECT_EQ(menu.position, MenuCode_AddOns);
+    EXPECT_EQ(menu.title.ToUTF8(), "OrvaSuite Library");
+    std::vector<std::string> items;
+    for (const orva::MenuItem& item : menu.items)
+        items.push_back(item.text.ToUTF8());
+    const std::vector<std::string> expected = {"About OrvaSuite Library…", "Language…", "Check for updates…",
+                                               "Automatic update check", "Information…"};
+    EXPECT_EQ(items, expected);
+
+    // A pick reaches the add-on's handler through the module boundary.
+    EXPECT_FALSE(session->Api().KeepsInMemory());
+    EXPECT_EQ(menus.Pick(kResModule, 32501, 3), NoError);
+    EXPECT_TRUE(session->Api().KeepsInMemory());
+    EXPECT_EQ(menus.Pick(kResModule, 32501, 6), APIERR_BADID);
+
+    EXPECT_EQ(session->End(), NoError);
+    EXPECT_TRUE(menus.Menus().empty());
+    EXPECT_EQ(session->Module(), nullptr);
+}
+
+TEST(BuiltBundleTest, AnotherHostApplicationIsDeclined) {
+    for (Int32 code : {0, 2}) {
+        orva::MenuRegistry menus;
+        std::string error;
+        EXPECT_EQ(orva::AddonSession::Start(ORVA_ADDON_BUNDLE, code, kResModule, menus, error), nullptr);
+        EXPECT_NE(error.find("asks not to be registered (CheckEnvironment answered 0)"), std::string::npos)
+            << error;
+    }
+}
+
+TEST(BuiltBundleTest, ExportsOnlyTheTwoEntryTableFunctions) {
+    void* module = dlopen(kBuiltModule.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    EXPECT_NE(dlsym(module, "GetExportedFuncAddrs"), nullptr);
+    EXPECT_NE(dlsym(module, "SetImportedFuncAddrs"), nullptr);
+    // The entry points are reached through the table only; the kit stays inside.
+    for (const char* hidden : {"CheckEnvironment", "RegisterInterface", "Initialize", "FreeData",
+                               "_Z21BW_Resource_GetStringsl", "gBW_Language", "sett_ADDON_NAME"})
+        EXPECT_EQ(dlsym(module, hidden), nullptr) << hidden;
+    dlclose(module);
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// The add-on glue: what it does with the host's function table, and how the
+// ACAPI calls reach the host, or answer when it is absent.
+#include "AddonProtocol.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A host that writes down each call with its context and arguments.
+struct RecordingHost {
+    std::vector<std::string> calls;
+    API_HostFunctionTable table{};
+
+    static RecordingHost& Self(void* ctx) { return *static_cast<RecordingHost*>(ctx); }
+
+    RecordingHost() {
+        table.size = sizeof table;
+        table.hostContext = this;
+        table.registerMenu = [](void* ctx, short m, short p, API_MenuCodeID pos, GSFlags f) {
+            Self(ctx).calls.push_back("menu " + std::to_string(m) + " " + std::to_string(p) + " " +
+                                      std::to_string(pos) + " " + std::to_string(f));
+            return GSErrCode(-1);
+        };
+        table.registerBuiltInLibrary = [](void* ctx) {
+            Self(ctx).calls.push_back("library");
+            return GSErrCode(-2);
+        };
+        table.installMenuHandler = [](void* ctx, short m, APIMenuCommandProc* proc) {
+            Self(ctx).calls.push_back("install " + std::to_string(m) +
+                                      (proc == &Handler ? " handler" : " other"));
+            return GSErrCode(-3);
+        };
+        table.keepInMemory = [](void* ctx, bool keep) {
+            Self(ctx).calls.push_back(keep ? "keep 1" : "keep 0");
+        };
+        table.getOwnResModule = [](void* ctx) {
+            Self(ctx).calls.push_back("module");
+            return GSResModule(42);
+        };
+        table.resourceGetLocUStr = [](void* ctx, GS::UniChar* buffer, short list, Int32 entry,
+                                      GSResModule module, UInt32 units) {
+            Self(ctx).calls.push_back("string " + std::to_string(list) + " " + std::to_string(entry) + " " +
+                                      std::to_string(module) + " " + std::to_string(units));
+            buffer[0] = u'a';
+            buffer[1] = 0;
+            return true;
+        };
+    }
+
+    static GSErrCode Handler(const API_MenuParams*) { return NoError; }
+};
+
+class GlueTest : public testing::Test {
+protected:
+    void TearDown() override { SetImportedFuncAddrs(nullptr); }
+};
+
+TEST_F(GlueTest, ForwardsEveryCallWithItsArgumentsAndResult) {
+    RecordingHost host;
+    ASSERT_EQ(SetImportedFuncAddrs(&host.table), NoError);
+    GS::UniChar buffer[8] = {};
+
+    EXPECT_EQ(ACAPI_Register_Menu(32503, 5, 13, 9), -1);
+    EXPECT_EQ(ACAPI_Register_BuiltInLibrary(), -2);
+    EXPECT_EQ(ACAPI_Install_MenuHandler(32504, &RecordingHost::Handler), -3);
+    ACAPI_KeepInMemory(true);
+    ACAPI_KeepInMemory(false);
+    EXPECT_EQ(ACAPI_GetOwnResModule(), 42);
+    EXPECT_TRUE(ACAPI_Resource_GetLocUStr(buffer, 32710, 64, 42, 8));
+    EXPECT_EQ(buffer[0], u'a');
+
+    const std::vector<std::string> expected = {
+        "menu 32503 5 13 9",   "library", "install 32504 handler", "keep 1", "keep 0", "module",
+        "string 32710 64 42 8"};
+    EXPECT_EQ(host.calls, expected);
+}
+
+TEST_F(GlueTest, KeepsItsOwnCopyOfTheTable) {
+    RecordingHost host;
+    API_HostFunctionTable transient = host.table;
+    ASSERT_EQ(SetImportedFuncAddrs(&transient), NoError);
+    transient = API_HostFunctionTable{};
+    EXPECT_EQ(ACAPI_GetOwnResModule(), 42);
+}
+
+TEST_F(GlueTest, TakesTheMembersItKnowsFromANewerHost) {
+    struct NewerTable {
+        API_HostFunctionTable known;
+        void (*laterOperation)(void*);
+    };
+    RecordingHost host;
+    NewerTable newer{host.table, nullptr};
+    newer.known.size = sizeof newer;
+    ASSERT_EQ(SetImportedFuncAddrs(&newer.known), NoError);
+    EXPECT_EQ(ACAPI_GetOwnResModule(), 42);
+}
+
+TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
+    RecordingHost host;
+    API_HostFunctionTable lacking = host.table;
+    lacking.registerMenu = nullptr;
+    lacking.registerBuiltInLibrary = nullptr;
+    lacking.installMenuHandler = nullptr;
+    lacking.keepInMemory = nullptr;
+    lacking.getOwnResModule = nullptr;
+    lacking.resourceGetLocUStr = nullptr;
+    API_HostFunctionTable tooShort = host.table;
+    tooShort.size = API_HostFunctionTableMinSize - 1;
+
+    struct Setup {
+        const char* name;
+        const API_HostFunctionTable* table;
+        GSErrCode handOver;
+    };
+    const Setup setups[] = {
+        {"never handed over", nullptr, APIERR_BADPARS},
+        {"lacking operations", &lacking, NoError},
+        {"too short a table", &tooShort, APIERR_BADPARS},
+    };
+    for (const Setup& s : setups) {
+        SCOPED_TRACE(s.name);
+        // A refused table also makes the glue forget the one before.
+        ASSERT_EQ(SetImportedFuncAddrs(&host.table), NoError);
+        EXPECT_EQ(SetImportedFuncAddrs(s.table), s.handOver);
+        GS::UniChar buffer[4] = {u'z', 0};
+
+        EXPECT_EQ(ACAPI_Register_Menu(32501, 0, 13, 0), APIERR_NOTSUPPORTED);
+        EXPECT_EQ(ACAPI_Register_BuiltInLibrary(), APIERR_NOTSUPPORTED);
+        EXPECT_EQ(ACAPI_Install_MenuHandler(32501, &RecordingHost::Handler), APIERR_NOTSUPPORTED);
+        ACAPI_KeepInMemory(true);
+        EXPECT_EQ(ACAPI_GetOwnResModule(), InvalidResModule);
+        EXPECT_FALSE(ACAPI_Resource_GetLocUStr(buffer, 32501, 1, 42, 4));
+        EXPECT_EQ(buffer[0], u'z');
+        EXPECT_TRUE(host.calls.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+// A test add-on that writes down, in the file named by ORVA_TEST_TRACE, each
+// entry point the host calls and what the host answered when the entry point
+// tried to register the add-on's menu. The entry point named by
+// ORVA_TEST_FAIL fails.
+#include "ACAPI.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool Trace(const char* entry) {
+    const GSErrCode menu = ACAPI_Register_Menu(100, 0, MenuCode_AddOns, MenuFlag_Default);
+    if (const char* path = std::getenv("ORVA_TEST_TRACE")) {
+        if (FILE* file = std::fopen(path, "a")) {
+            std::fprintf(file, "%s %d\n", entry, menu);
+            std::fclose(file);
+        }
+    }
+    const char* failing = std::getenv("ORVA_TEST_FAIL");
+    return failing == nullptr || std::strcmp(failing, entry) != 0;
+}
+
+} // namespace
+
+API_AddonType CheckEnvironment(API_EnvirParams* envir) {
+    if (!Trace("CheckEnvironment"))
+        return APIAddon_DontRegister;
+    envir->addOnInfo.name = GS::UniString("Trace add-on");
+    return APIAddon_Normal;
+}
+
+GSErrCode RegisterInterface(void) {
+    return Trace("RegisterInterface") ? GSErrCode(NoError) : APIERR_GENERAL;
+}
+GSErrCode Initialize(void) {
+    return Trace("Initialize") ? GSErrCode(NoError) : APIERR_BADID;
+}
+GSErrCode FreeData(void) {
+    return Trace("FreeData") ? GSErrCode(NoError) : APIERR_GENERAL;
+}
