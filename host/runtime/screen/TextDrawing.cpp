@@ -14,24 +14,52 @@ const char kSide[] = "│  ";
 const char kBottom[] = "└─\n";
 
 // Text shown inside a frame: every line after the first is indented to
-// `indent` columns.
+// `indent` columns; an empty line gets the frame alone.
 std::string Indented(const std::string& text, std::size_t indent) {
     std::string out;
-    for (char c : text) {
-        out += c;
-        if (c == '\n')
-            out += std::string(kSide) + std::string(indent, ' ');
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', from);
+        const std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (from > 0)
+            out += line.empty() ? std::string("│") : std::string(kSide) + std::string(indent, ' ');
+        out += line;
+        if (end == std::string::npos)
+            return out;
+        out += '\n';
+        from = end + 1;
     }
-    return out;
+}
+
+// Columns a character takes on a terminal: East Asian wide characters take
+// two, combining marks none.
+std::size_t Columns(char32_t c) {
+    if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x200B && c <= 0x200F))
+        return 0;
+    if ((c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+        (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+        (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD))
+        return 2;
+    return 1;
+}
+
+// The columns a UTF-8 text takes.
+std::size_t Width(const std::string& text) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        columns += Columns(c);
+        i += length;
+    }
+    return columns;
 }
 
 std::string Padded(const std::string& word, std::size_t width) {
-    // Column widths count characters, not bytes: UTF-8 continuation bytes
-    // take no column.
-    std::size_t columns = 0;
-    for (unsigned char c : word)
-        if ((c & 0xC0) != 0x80)
-            ++columns;
+    const std::size_t columns = Width(word);
     return columns >= width ? word + " " : word + std::string(width - columns, ' ');
 }
 
