@@ -4,9 +4,12 @@
 #include "DemoMenu.hpp"
 
 #include "screen/TerminalUser.hpp"
+#include "screen/TextDrawing.hpp"
+#include "screen/WindowNames.hpp"
 
 #include "ScratchFolder.hpp"
 
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -87,12 +90,12 @@ TEST_F(TerminalFixture, DrawsWindowsAndTakesClicksAndSelections) {
                                 "2\n",
                                 "  2  ✓ Toggle",
                                 "┌─ Window 10 “Ten”, modal, 300 × 200",
-                                "  1  button      “OK”",
-                                "  3  list        rows: 2",
+                                "  1  button     “OK”",
+                                "  3  list       rows: 2",
                                 "●  1  [Flag] “a”",
                                 "○  2  “b”",
-                                "  5  picture     Logo",
-                                "  6  button      “Off”  (disabled)",
+                                "  5  picture    Logo",
+                                "  6  button     “Off”  (disabled)",
                                 "Hidden items: 7",
                                 kTenPrompt,
                                 "3 2\n",
@@ -243,7 +246,7 @@ TEST_F(TerminalFixture, AWindowShownWhileThePersonTypesIsDrawnWithThePromptAgain
     std::string shown;
     EXPECT_TRUE(Serve(shown));
     EXPECT_TRUE(InOrder(shown, {kHostPrompt, "3\n", kHostPrompt, "\n┌─ Window 20 “Twenty”, 200 × 100",
-                                "│    2  text        “Status”", "└─\n", kHostPrompt, "@20 1\n",
+                                "│    2  text       “Status”", "└─\n", kHostPrompt, "@20 1\n",
                                 "Window 20 “Twenty” closed with item 0.\n"}));
 }
 
@@ -268,6 +271,52 @@ TEST_F(TerminalFixture, FolderAnswersMustBeFolders) {
     EXPECT_TRUE(InOrder(out.str(), {"┌─ Folder dialog: Where is the library?", prompt,
                                     folder.Path() + "/file.txt is not a folder.\n", prompt,
                                     "/nonexistent-folder is not a folder.\n", prompt}));
+}
+
+} // namespace
+
+namespace {
+
+using namespace dgtest;
+
+using TextDrawingFixture = DialogFixture;
+
+TEST_F(TextDrawingFixture, ItemTextsLineUpInEveryLanguage) {
+    EXPECT_EQ(6u, orva::screen::DisplayColumns("a「b」"));
+    EXPECT_EQ(3u, orva::screen::DisplayColumns("éçü"));
+    for (int language = 0; language < orva::kLanguageCount; ++language) {
+        SCOPED_TRACE(orva::LanguageSuffix(language));
+        orva::SetHostLanguage(language);
+        Recorder recorder;
+        recorder.answer = [](short message, short id, short item) -> short {
+            if (message == DG_MSG_INIT) {
+                DGSetItemText(id, 1, U("T1"));
+                DGSetItemText(id, 2, U("T2"));
+                DGSetItemText(id, 6, U("T6"));
+                DGSetItemText(id, 4, U("T4a\nT4b"));
+            }
+            return message == DG_MSG_CLICK ? item : 0;
+        };
+        std::string drawing;
+        user.OnWindow(10, [&](const orva::dg::Dialog& window) {
+            drawing = orva::screen::DrawWindow(window);
+            return orva::screen::Action::Click(window.Id(), 1);
+        });
+        RunModal(10, recorder);
+        std::map<std::string, std::size_t> columns; // where each marker begins
+        std::istringstream lines(drawing);
+        for (std::string line; std::getline(lines, line);)
+            for (const char* marker : {"T1", "T2", "T4a", "T4b", "T6"})
+                if (const std::size_t at = line.find(marker); at != std::string::npos)
+                    columns[marker] = orva::screen::DisplayColumns(line.substr(0, at));
+        const std::string quoted = orva::screen::Quoted("x");
+        const std::size_t open = orva::screen::DisplayColumns(quoted.substr(0, quoted.find('x')));
+        ASSERT_EQ(5u, columns.size()) << drawing;
+        EXPECT_EQ(columns["T1"], columns["T2"]) << drawing;
+        EXPECT_EQ(columns["T1"], columns["T6"]) << drawing;
+        EXPECT_EQ(columns["T1"], columns["T4a"]) << drawing;
+        EXPECT_EQ(columns["T1"] - open, columns["T4b"]) << drawing; // continues under the opening quote
+    }
 }
 
 } // namespace

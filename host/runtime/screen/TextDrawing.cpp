@@ -5,6 +5,8 @@
 #include "dg/DialogManager.hpp"
 #include "screen/WindowNames.hpp"
 
+#include <algorithm>
+
 namespace orva::screen {
 
 namespace {
@@ -43,8 +45,9 @@ std::size_t Columns(char32_t c) {
     return 1;
 }
 
-// The columns a UTF-8 text takes.
-std::size_t Width(const std::string& text) {
+} // namespace
+
+std::size_t DisplayColumns(const std::string& text) {
     std::size_t columns = 0;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
@@ -58,8 +61,10 @@ std::size_t Width(const std::string& text) {
     return columns;
 }
 
+namespace {
+
 std::string Padded(const std::string& word, std::size_t width) {
-    const std::size_t columns = Width(word);
+    const std::size_t columns = DisplayColumns(word);
     return columns >= width ? word + " " : word + std::string(width - columns, ' ');
 }
 
@@ -84,9 +89,10 @@ std::string DrawRow(const dg::ListBox& list, short row) {
     return line;
 }
 
-std::string DrawItem(const dg::Dialog& window, const dg::DialogItem& item) {
-    std::string line = std::string(kSide) + Number(item.number, 3) + "  " + Padded(KindName(item.kind), 12);
-    const std::size_t indent = 3 + 2 + 12;
+std::string DrawItem(const dg::Dialog& window, const dg::DialogItem& item, std::size_t kindColumns) {
+    std::string line =
+        std::string(kSide) + Number(item.number, 3) + "  " + Padded(KindName(item.kind), kindColumns);
+    const std::size_t indent = 3 + 2 + kindColumns;
     switch (item.kind) {
     case dg::ItemKind::Icon:
         line += DescribeIcon(item.icon);
@@ -137,13 +143,19 @@ std::string DrawWindow(const dg::Dialog& window) {
         Format(window.IsModal() ? HostText::ModalWindowHeading : HostText::ModelessWindowHeading,
                {WindowName(window), std::to_string(window.Width()), std::to_string(window.Height())}) +
         "\n";
+    // The kinds' column is as wide as the widest kind's name in the host's
+    // language, so that the texts line up.
+    std::size_t kindColumns = 0;
+    for (dg::ItemKind kind : {dg::ItemKind::Button, dg::ItemKind::Text, dg::ItemKind::List,
+                              dg::ItemKind::Icon, dg::ItemKind::Separator})
+        kindColumns = std::max(kindColumns, DisplayColumns(KindName(kind)) + 2);
     std::string hidden;
     for (const dg::DialogItem& item : window.Items()) {
         if (!item.visible) {
             hidden += (hidden.empty() ? "" : ", ") + std::to_string(item.number);
             continue;
         }
-        out += DrawItem(window, item);
+        out += DrawItem(window, item, kindColumns);
     }
     if (!hidden.empty())
         out += std::string(kSide) + Format(HostText::HiddenItems, {hidden}) + "\n";
