@@ -4,7 +4,8 @@
 // and a check on the bytes two and three back finds missing or extra
 // continuation bytes. Decoding computes a character at every lead byte and
 // packs those lanes together; encoding computes up to three bytes per unit
-// and packs them per group of four units. The packing tables are built at compile time.
+// and packs them per group of four units. The packing tables are built at
+// compile time.
 #include "UTF8Avx2.hpp"
 #include "UTF8Sequence.hpp"
 
