@@ -1,0 +1,39 @@
+// Why a resource file was refused, and where.
+#pragma once
+
+#include <string>
+
+namespace orva::dg {
+
+struct ResourceError {
+    enum class Kind {
+        None,
+        CannotRead, // detail: the file's path
+        InvalidUtf8,
+        UnterminatedQuote,
+        UnknownEscape,
+        GluedQuote,
+        UnknownStatement,  // detail: the first word
+        WrongArguments,    // detail: the statement's usage
+        BadNumber,         // detail: the token
+        UnknownKind,       // detail: the token
+        UnknownLanguage,   // detail: the token
+        UnknownOption,     // detail: the token
+        DuplicateResource, // detail: the number
+        DuplicateItem,     // detail: the number
+        DuplicateText,     // detail: the language suffix, or "" for the common text
+        OutsideResource,   // detail: the statement, used before any resource began
+        OutsideItem,       // detail: the statement, used before any item began
+        MissingIcon,       // detail: the item number (an icon item without "icon N")
+    };
+    int line = 0;
+    Kind kind = Kind::None;
+    std::string detail;
+
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
+// Reads a whole file into bytes; false (and error CannotRead) when it cannot.
+bool ReadResourceFile(const std::string& path, std::string& bytes, ResourceError& error);
+
+} // namespace orva::dg
