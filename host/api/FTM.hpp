@@ -11,6 +11,15 @@ typedef unsigned int GeneralID;
 typedef GeneralID TypeID;
 typedef GeneralID GroupID;
 
+// A four-character code such as "TEXT", first character in the highest
+// byte, as a multi-character literal 'TEXT' would give it.
+constexpr unsigned int FourCC(const char (&code)[5]) {
+    return (static_cast<unsigned int>(static_cast<unsigned char>(code[0])) << 24) |
+           (static_cast<unsigned int>(static_cast<unsigned char>(code[1])) << 16) |
+           (static_cast<unsigned int>(static_cast<unsigned char>(code[2])) << 8) |
+           static_cast<unsigned int>(static_cast<unsigned char>(code[3]));
+}
+
 // The group every manager has, at the top of its types.
 constexpr GroupID RootGroup = 0xFFFFFFFFu;
 
