@@ -221,7 +221,8 @@ TEST_F(MenuBar, AMenuWhoseAddonInstalledNoHandlerIsRefused) {
     menus.Remove(kOwn);
     std::string reason;
     EXPECT_FALSE(bar.Pick(10, 1, reason));
-    EXPECT_EQ(reason, "Item 1 of the menu “Title” does nothing: its add-on installed no handler for the menu.");
+    EXPECT_EQ(reason,
+              "Item 1 of the menu “Title” does nothing: its add-on installed no handler for the menu.");
 }
 
 } // namespace
