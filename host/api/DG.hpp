@@ -9,14 +9,12 @@
 #pragma once
 
 #include "FTM.hpp"
+#include "GSResModule.hpp"
 #include "GSRoot.hpp"
 #include "IO.hpp"
 
 #include <cstddef>
 #include <memory>
-
-// The host's handle on an add-on's resources (see ACAPI_GetOwnResModule).
-typedef int GSResModule;
 
 typedef long long DGUserData;
 typedef long long DGMessageData;

@@ -406,7 +406,8 @@ TEST_F(DialogRunLoop, TimersInCommonModesFireWhileAModalWindowWaits) {
     user.OnWindow(10, [&](const orva::dg::Dialog& w) {
         // Waiting at a modal window turns the loop in the modal mode.
         EXPECT_EQ(Platform::RunLoop::kModalMode, orva::screen::Screen::Get().LoopMode());
-        EXPECT_TRUE(orva::screen::Screen::Get().Wait([&] { return common > 0; }, 5.0));
+        EXPECT_EQ(orva::screen::Screen::WaitEnd::Done,
+                  orva::screen::Screen::Get().Wait([&] { return common > 0; }, 5.0));
         return Action::Click(w.Id(), 1);
     });
     EXPECT_EQ(1, RunModal(10, recorder));

@@ -127,7 +127,7 @@ void DialogManager::CloseModeless(short id) {
     Close(it->second, 0);
 }
 
-void DialogManager::Close(const std::shared_ptr<Dialog>& dialog, short item) {
+void DialogManager::Close(std::shared_ptr<Dialog> dialog, short item) {
     if (!dialog->IsOpen() || dialog->IsClosing())
         return; // a close from inside the close message
     dialog->MarkClosing();

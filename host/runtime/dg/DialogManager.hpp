@@ -65,7 +65,7 @@ private:
                                  DGDialCallBack callback, DGUserData userData);
     short Dispatch(Dialog& dialog, short message, short item);
     // Sends DG_MSG_CLOSE and forgets the dialog.
-    void Close(const std::shared_ptr<Dialog>& dialog, short item);
+    void Close(std::shared_ptr<Dialog> dialog, short item); // by value: it may be the map's own entry
     bool Click(Dialog& dialog, short item, std::string& reason);
     bool SelectRow(Dialog& dialog, short item, short row, std::string& reason);
 

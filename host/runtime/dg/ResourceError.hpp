@@ -26,14 +26,22 @@ struct ResourceError {
         OutsideItem,       // detail: the statement, used before any item began
         MissingIcon,       // detail: the item number (an icon item without "icon N")
     };
+    ResourceError() = default;
+    ResourceError(int atLine, Kind why, std::string what = std::string())
+        : line(atLine), kind(why), detail(std::move(what)) {}
+
     int line = 0;
     Kind kind = Kind::None;
     std::string detail;
+    std::string file; // set by whoever read the file
 
     explicit operator bool() const { return kind != Kind::None; }
 };
 
 // Reads a whole file into bytes; false (and error CannotRead) when it cannot.
 bool ReadResourceFile(const std::string& path, std::string& bytes, ResourceError& error);
+
+// The error in words, in the host's language: "FILE:LINE: what is wrong".
+std::string DescribeResourceError(const ResourceError& error);
 
 } // namespace orva::dg

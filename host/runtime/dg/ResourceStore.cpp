@@ -15,15 +15,16 @@ bool FileExists(const std::string& path) {
 
 // Reads one file with its parser; a missing file reads as no resources.
 template <typename Table, typename Parse>
-void LoadFile(const std::string& path, Parse parse, Table& table, std::vector<ResourceError>& errors) {
+void LoadFile(const std::string& folder, const char* name, Parse parse, Table& table,
+              std::vector<ResourceError>& errors) {
+    const std::string path = folder + "/" + name;
     table.clear();
     if (!FileExists(path))
         return;
     std::string bytes;
     ResourceError error;
     if (!ReadResourceFile(path, bytes, error) || !parse(bytes, table, error)) {
-        if (error.kind != ResourceError::Kind::CannotRead)
-            error.detail = path + (error.detail.empty() ? "" : ": " + error.detail);
+        error.file = name; // as the resources folder names it
         errors.push_back(error);
     }
 }
@@ -33,8 +34,8 @@ bool ResourceStore::Load(GSResModule module, const std::string& folder, std::vec
     const std::size_t before = errors.size();
     Module loaded;
     loaded.folder = folder;
-    LoadFile(folder + "/dialogs.txt", ParseDialogResources, loaded.dialogs, errors);
-    LoadFile(folder + "/icons.txt", ParseIconResources, loaded.icons, errors);
+    LoadFile(folder, "dialogs.txt", ParseDialogResources, loaded.dialogs, errors);
+    LoadFile(folder, "icons.txt", ParseIconResources, loaded.icons, errors);
     modules_[module] = std::move(loaded);
     return errors.size() == before;
 }

@@ -11,12 +11,14 @@ bool ReadResourceFile(const std::string& path, std::string& bytes, ResourceError
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = ResourceError{0, ResourceError::Kind::CannotRead, path};
+        error.file = path;
         return false;
     }
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad()) {
         error = ResourceError{0, ResourceError::Kind::CannotRead, path};
+        error.file = path;
         return false;
     }
     bytes = content.str();

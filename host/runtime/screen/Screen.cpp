@@ -35,19 +35,19 @@ Platform::RunLoop::Modes Screen::LoopMode() const {
                                                     : Platform::RunLoop::kDefaultMode;
 }
 
-bool Screen::Wait(const std::function<bool()>& done, double limitSeconds) const {
+Screen::WaitEnd Screen::Wait(const std::function<bool()>& done, double limitSeconds) const {
     Platform::RunLoop& loop = Platform::RunLoop::Main();
     const double deadline = Platform::Steady().Now() + limitSeconds;
     while (!done()) {
         const double left = deadline - Platform::Steady().Now();
         if (left <= 0.0)
-            return false;
+            return WaitEnd::TimeUp;
         const auto result = loop.RunOnce(left, LoopMode());
         dg::DialogManager::Get().Flush(false);
         if (result == Platform::RunLoop::RunResult::Finished)
-            return done();
+            return done() ? WaitEnd::Done : WaitEnd::NothingLeft;
     }
-    return true;
+    return WaitEnd::Done;
 }
 
 bool Screen::Serve() {

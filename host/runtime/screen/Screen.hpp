@@ -40,8 +40,9 @@ public:
     Platform::RunLoop::Modes LoopMode() const;
     // Turns the main run loop until done() holds or limitSeconds of real
     // time have passed, telling the user of windows that changed after each
-    // turn. Returns done(); false at once when nothing could ever fire.
-    bool Wait(const std::function<bool()>& done, double limitSeconds) const;
+    // turn. Stops at once when nothing is left that could fire.
+    enum class WaitEnd { Done, TimeUp, NothingLeft };
+    WaitEnd Wait(const std::function<bool()>& done, double limitSeconds) const;
 
     // The host's front end: asks the user for commands (menu items, actions
     // on modeless windows) until the user quits or gives up. Returns true

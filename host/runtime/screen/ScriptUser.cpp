@@ -205,6 +205,7 @@ ScriptUser::Outcome ScriptUser::PlaySubject(const ScriptStep& step, Asked asked,
             return Outcome::Failed;
         }
         subject_ = Subject{Subject::Kind::Menu, 0, found->number};
+        menu_ = found->number;
         break;
     }
     default:
@@ -236,11 +237,13 @@ ScriptUser::Outcome ScriptUser::Play(Asked asked, const Screen& screen) {
         case Verb::Wait:
         case Verb::WaitWindow:
         case Verb::WaitClosed: {
-            if (!Wait(*step, screen)) {
-                if (Failed())
-                    return Outcome::Failed;
-                const HostText message = step->verb == Verb::WaitWindow ? HostText::ScriptWindowDidNotAppear
-                                                                        : HostText::ScriptWindowDidNotClose;
+            const Screen::WaitEnd end = Wait(*step, screen);
+            if (end != Screen::WaitEnd::Done) {
+                const bool appear = step->verb == Verb::WaitWindow;
+                const HostText message =
+                    end == Screen::WaitEnd::TimeUp
+                        ? (appear ? HostText::ScriptWindowDidNotAppear : HostText::ScriptWindowDidNotClose)
+                        : (appear ? HostText::ScriptWindowCannotAppear : HostText::ScriptWindowCannotClose);
                 Fail(step, Format(message, {std::to_string(step->number), Seconds(step->seconds),
                                             Situation(asked, screen)}));
                 return Outcome::Failed;
@@ -254,18 +257,19 @@ ScriptUser::Outcome ScriptUser::Play(Asked asked, const Screen& screen) {
     }
 }
 
-bool ScriptUser::Wait(const ScriptStep& step, const Screen& screen) {
+Screen::WaitEnd ScriptUser::Wait(const ScriptStep& step, const Screen& screen) {
+    using End = Screen::WaitEnd;
     if (step.verb == Verb::Wait) {
         screen.Wait([] { return false; }, step.seconds);
-        return true;
+        return End::Done;
     }
     const short number = static_cast<short>(step.number);
     if (step.verb == Verb::WaitClosed)
         return screen.Wait([&] { return screen.FindWindow(number) == nullptr; }, step.seconds);
-    if (!screen.Wait([&] { return screen.FindWindow(number) != nullptr; }, step.seconds))
-        return false;
-    subject_ = Subject{Subject::Kind::Window, screen.FindWindow(number)->Id(), 0};
-    return true;
+    const End end = screen.Wait([&] { return screen.FindWindow(number) != nullptr; }, step.seconds);
+    if (end == End::Done)
+        subject_ = Subject{Subject::Kind::Window, screen.FindWindow(number)->Id(), 0};
+    return end;
 }
 
 bool ScriptUser::Check(const ScriptStep& step, const Screen& screen) {
@@ -564,13 +568,13 @@ Action ScriptUser::NextAction(const Screen& screen) {
         return Action::CloseWindow(window->Id());
     }
     case Verb::Pick:
-        if (subject_.kind != Subject::Kind::Menu) {
+        if (menu_ == 0) {
             Fail(step, Text(HostText::ScriptNoSubjectMenu));
             return Action::GiveUp();
         }
         Played(*step);
         lastAction_ = step;
-        return Action::PickMenu(subject_.menu, static_cast<short>(step->number));
+        return Action::PickMenu(menu_, static_cast<short>(step->number));
     case Verb::Quit:
         if (asked == Asked::Window) {
             Fail(step, Format(HostText::ScriptCannotQuit, {Situation(asked, screen)}));

@@ -6,6 +6,7 @@
 // readable transcript of what was shown and done goes to the given stream.
 #pragma once
 
+#include "screen/Screen.hpp"
 #include "screen/Script.hpp"
 #include "screen/User.hpp"
 
@@ -53,7 +54,7 @@ private:
     bool CheckMenu(const ScriptStep& step, const MenuView& menu);
     bool CheckAlert(const ScriptStep& step);
     bool CheckFileDialog(const ScriptStep& step);
-    bool Wait(const ScriptStep& step, const Screen& screen);
+    Screen::WaitEnd Wait(const ScriptStep& step, const Screen& screen);
     bool Fail(const ScriptStep* step, const std::string& message);
     std::string Situation(Asked asked, const Screen& screen) const;
     std::string SubjectName() const;
@@ -66,6 +67,7 @@ private:
     std::ostream& out_;
     std::size_t next_ = 0;
     Subject subject_;
+    short menu_ = 0; // the menu last named: what "pick" picks from
     const AlertView* alert_ = nullptr;
     const SaveDialogView* save_ = nullptr;
     const FolderDialogView* folder_ = nullptr;

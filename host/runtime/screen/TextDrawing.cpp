@@ -5,6 +5,8 @@
 #include "dg/DialogManager.hpp"
 #include "screen/WindowNames.hpp"
 
+#include <algorithm>
+
 namespace orva::screen {
 
 namespace {
@@ -14,24 +16,55 @@ const char kSide[] = "│  ";
 const char kBottom[] = "└─\n";
 
 // Text shown inside a frame: every line after the first is indented to
-// `indent` columns.
+// `indent` columns; an empty line gets the frame alone.
 std::string Indented(const std::string& text, std::size_t indent) {
     std::string out;
-    for (char c : text) {
-        out += c;
-        if (c == '\n')
-            out += std::string(kSide) + std::string(indent, ' ');
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', from);
+        const std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (from > 0)
+            out += line.empty() ? std::string("│") : std::string(kSide) + std::string(indent, ' ');
+        out += line;
+        if (end == std::string::npos)
+            return out;
+        out += '\n';
+        from = end + 1;
     }
-    return out;
 }
 
-std::string Padded(const std::string& word, std::size_t width) {
-    // Column widths count characters, not bytes: UTF-8 continuation bytes
-    // take no column.
+// Columns a character takes on a terminal: East Asian wide characters take
+// two, combining marks none.
+std::size_t Columns(char32_t c) {
+    if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x200B && c <= 0x200F))
+        return 0;
+    if ((c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+        (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+        (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD))
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+std::size_t DisplayColumns(const std::string& text) {
     std::size_t columns = 0;
-    for (unsigned char c : word)
-        if ((c & 0xC0) != 0x80)
-            ++columns;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        columns += Columns(c);
+        i += length;
+    }
+    return columns;
+}
+
+namespace {
+
+std::string Padded(const std::string& word, std::size_t width) {
+    const std::size_t columns = DisplayColumns(word);
     return columns >= width ? word + " " : word + std::string(width - columns, ' ');
 }
 
@@ -56,9 +89,10 @@ std::string DrawRow(const dg::ListBox& list, short row) {
     return line;
 }
 
-std::string DrawItem(const dg::Dialog& window, const dg::DialogItem& item) {
-    std::string line = std::string(kSide) + Number(item.number, 3) + "  " + Padded(KindName(item.kind), 12);
-    const std::size_t indent = 3 + 2 + 12;
+std::string DrawItem(const dg::Dialog& window, const dg::DialogItem& item, std::size_t kindColumns) {
+    std::string line =
+        std::string(kSide) + Number(item.number, 3) + "  " + Padded(KindName(item.kind), kindColumns);
+    const std::size_t indent = 3 + 2 + kindColumns;
     switch (item.kind) {
     case dg::ItemKind::Icon:
         line += DescribeIcon(item.icon);
@@ -109,13 +143,19 @@ std::string DrawWindow(const dg::Dialog& window) {
         Format(window.IsModal() ? HostText::ModalWindowHeading : HostText::ModelessWindowHeading,
                {WindowName(window), std::to_string(window.Width()), std::to_string(window.Height())}) +
         "\n";
+    // The kinds' column is as wide as the widest kind's name in the host's
+    // language, so that the texts line up.
+    std::size_t kindColumns = 0;
+    for (dg::ItemKind kind : {dg::ItemKind::Button, dg::ItemKind::Text, dg::ItemKind::List,
+                              dg::ItemKind::Icon, dg::ItemKind::Separator})
+        kindColumns = std::max(kindColumns, DisplayColumns(KindName(kind)) + 2);
     std::string hidden;
     for (const dg::DialogItem& item : window.Items()) {
         if (!item.visible) {
             hidden += (hidden.empty() ? "" : ", ") + std::to_string(item.number);
             continue;
         }
-        out += DrawItem(window, item);
+        out += DrawItem(window, item, kindColumns);
     }
     if (!hidden.empty())
         out += std::string(kSide) + Format(HostText::HiddenItems, {hidden}) + "\n";

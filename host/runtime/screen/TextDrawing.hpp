@@ -23,6 +23,9 @@ std::string DrawMenus(const std::vector<MenuView>& menus);
 
 // The icon's description from its module's icon resources, or its number.
 std::string DescribeIcon(const DG::Icon& icon);
+// The columns a UTF-8 text takes on a terminal (East Asian wide characters
+// two, combining marks none).
+std::size_t DisplayColumns(const std::string& utf8);
 // A location's path text ("" for the empty location).
 std::string PathText(const IO::Location& location);
 
