@@ -2,6 +2,7 @@
 
 #include "IOPathCodec.hpp"
 #include "ResourceReader.hpp"
+#include "dg/DialogManager.hpp"
 
 #include <utility>
 
@@ -21,6 +22,14 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
     StringResources strings;
     if (!LoadStringResources(module->ResourcesPath(), strings, error)) {
         error = "the resources of " + module->BundlePath() + " are faulty: " + error;
+        return nullptr;
+    }
+    // Dialogs and icons come from the same folder, served by the dialog manager.
+    std::vector<dg::ResourceError> dialogErrors;
+    if (!dg::DialogManager::Get().Resources().Load(resModule, module->ResourcesPath(), dialogErrors)) {
+        dg::DialogManager::Get().Resources().Forget(resModule);
+        error = "the resources of " + module->BundlePath() + " are faulty: " +
+                dg::DescribeResourceError(dialogErrors.front());
         return nullptr;
     }
     auto api = std::make_unique<HostApi>(resModule, std::move(strings), menus);
@@ -79,6 +88,7 @@ GSErrCode AddonSession::End() {
     }
     // Handlers point into the module: forget them before it goes.
     menus_.Remove(api_->ResModule());
+    dg::DialogManager::Get().Resources().Forget(api_->ResModule());
     module_.reset();
     return result;
 }

@@ -1,0 +1,106 @@
+// One open dialog as the dialog manager keeps it: built from its resource,
+// changed by the add-on's DG calls and by the user's actions. Every change
+// raises the revision, which tells a screen that it has something new to
+// show.
+#pragma once
+
+#include "DG.hpp"
+#include "dg/DialogResource.hpp"
+#include "dg/ListBox.hpp"
+
+#include <vector>
+
+namespace orva::dg {
+
+struct DialogItem {
+    short number = 0;
+    ItemKind kind = ItemKind::Text;
+    Rect rect;
+    GS::UniString text;
+    bool visible = true;
+    bool enabled = true;
+    DG::Icon icon; // of an icon item
+    ListBox list;  // of a list item
+};
+
+class Dialog {
+public:
+    struct Opening {
+        short id = 0;
+        bool modal = true;
+        GSResModule resModule = 0;
+        GSResModule iconModule = 0;
+        DGDialCallBack callback = nullptr;
+        DGUserData userData = 0;
+        int language = 1; // of the resource's fixed texts
+    };
+
+    Dialog(const Opening& opening, const DialogResource& resource);
+
+    short Id() const { return opening_.id; }
+    bool IsModal() const { return opening_.modal; }
+    short ResourceNumber() const { return resourceNumber_; }
+    GSResModule ResModule() const { return opening_.resModule; }
+    GSResModule IconModule() const { return opening_.iconModule; }
+    DGDialCallBack Callback() const { return opening_.callback; }
+    DGUserData UserData() const { return opening_.userData; }
+
+    const GS::UniString& Title() const { return title_; }
+    short Width() const { return width_; }
+    short Height() const { return height_; }
+    short Focus() const { return focus_; }
+    const std::vector<DialogItem>& Items() const { return items_; }
+    const DialogItem* FindItem(short number) const;
+
+    bool IsShown() const { return shown_; }
+    bool IsOpen() const { return open_; }
+    unsigned long Revision() const { return revision_; }
+    // Not between DGBeginMoveGrowItems and DGEndMoveGrowItems, and no list
+    // with its drawing off: the window is in a state worth showing.
+    bool IsSettled() const;
+
+    // The add-on's changes. Each raises the revision when it changed
+    // something; item DG_ALL_ITEMS applies to every item where it says so.
+    void SetTitle(const GS::UniString& title);
+    void SetClientSize(short width, short height);
+    void BeginMoveGrow();
+    void EndMoveGrow();
+    void SetFocus(short item);
+    void SetItemText(short item, const GS::UniString& text);
+    void SetItemVisible(short item, bool visible); // DG_ALL_ITEMS too
+    void SetItemEnabled(short item, bool enabled); // DG_ALL_ITEMS too
+    void Redraw(short item);                       // DG_ALL_ITEMS too
+    // The list of a list item, or null. Callers report a change with Touch.
+    ListBox* List(short item);
+    void Touch() { ++revision_; }
+
+    // The manager's bookkeeping. A modal dialog closes once the manager
+    // sees a close request; Closing is set while DG_MSG_CLOSE is answered.
+    void MarkShown();
+    void RequestClose(short item);
+    bool CloseRequested() const { return closeRequested_; }
+    short CloseItem() const { return closeItem_; }
+    void MarkClosing() { closing_ = true; }
+    bool IsClosing() const { return closing_; }
+    void MarkClosed() { open_ = false; }
+
+private:
+    DialogItem* Item(short number);
+
+    Opening opening_;
+    short resourceNumber_;
+    GS::UniString title_;
+    short width_;
+    short height_;
+    short focus_ = DG_NO_ITEM;
+    std::vector<DialogItem> items_;
+    int moveGrowDepth_ = 0;
+    bool shown_ = false;
+    bool open_ = true;
+    bool closing_ = false;
+    bool closeRequested_ = false;
+    short closeItem_ = 0;
+    unsigned long revision_ = 1;
+};
+
+} // namespace orva::dg

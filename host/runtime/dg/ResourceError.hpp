@@ -1,0 +1,47 @@
+// Why a resource file was refused, and where.
+#pragma once
+
+#include <string>
+
+namespace orva::dg {
+
+struct ResourceError {
+    enum class Kind {
+        None,
+        CannotRead, // detail: the file's path
+        InvalidUtf8,
+        UnterminatedQuote,
+        UnknownEscape,
+        GluedQuote,
+        UnknownStatement,  // detail: the first word
+        WrongArguments,    // detail: the statement's usage
+        BadNumber,         // detail: the token
+        UnknownKind,       // detail: the token
+        UnknownLanguage,   // detail: the token
+        UnknownOption,     // detail: the token
+        DuplicateResource, // detail: the number
+        DuplicateItem,     // detail: the number
+        DuplicateText,     // detail: the language suffix, or "" for the common text
+        OutsideResource,   // detail: the statement, used before any resource began
+        OutsideItem,       // detail: the statement, used before any item began
+        MissingIcon,       // detail: the item number (an icon item without "icon N")
+    };
+    ResourceError() = default;
+    ResourceError(int atLine, Kind why, std::string what = std::string())
+        : line(atLine), kind(why), detail(std::move(what)) {}
+
+    int line = 0;
+    Kind kind = Kind::None;
+    std::string detail;
+    std::string file; // set by whoever read the file
+
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
+// Reads a whole file into bytes; false (and error CannotRead) when it cannot.
+bool ReadResourceFile(const std::string& path, std::string& bytes, ResourceError& error);
+
+// The error in words, in the host's language: "FILE:LINE: what is wrong".
+std::string DescribeResourceError(const ResourceError& error);
+
+} // namespace orva::dg

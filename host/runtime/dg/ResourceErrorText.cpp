@@ -1,0 +1,69 @@
+#include "dg/ResourceError.hpp"
+
+#include "HostTexts.hpp"
+
+namespace orva::dg {
+
+std::string DescribeResourceError(const ResourceError& error) {
+    using Kind = ResourceError::Kind;
+    const std::string& d = error.detail;
+    std::string what;
+    switch (error.kind) {
+    case Kind::None:
+        return std::string();
+    case Kind::CannotRead:
+        return Format(HostText::ResourceCannotRead, {error.file.empty() ? d : error.file});
+    case Kind::InvalidUtf8:
+        what = Text(HostText::ResourceInvalidUtf8);
+        break;
+    case Kind::UnterminatedQuote:
+        what = Text(HostText::ResourceUnterminatedQuote);
+        break;
+    case Kind::UnknownEscape:
+        what = Text(HostText::ResourceUnknownEscape);
+        break;
+    case Kind::GluedQuote:
+        what = Text(HostText::ResourceGluedQuote);
+        break;
+    case Kind::UnknownStatement:
+        what = Format(HostText::ResourceUnknownStatement, {d});
+        break;
+    case Kind::WrongArguments:
+        what = Format(HostText::ResourceWrongArguments, {d});
+        break;
+    case Kind::BadNumber:
+        what = Format(HostText::ResourceBadNumber, {d});
+        break;
+    case Kind::UnknownKind:
+        what = Format(HostText::ResourceUnknownKind, {d});
+        break;
+    case Kind::UnknownLanguage:
+        what = Format(HostText::ResourceUnknownLanguage, {d});
+        break;
+    case Kind::UnknownOption:
+        what = Format(HostText::ResourceUnknownOption, {d});
+        break;
+    case Kind::DuplicateResource:
+        what = Format(HostText::ResourceDuplicateResource, {d});
+        break;
+    case Kind::DuplicateItem:
+        what = Format(HostText::ResourceDuplicateItem, {d});
+        break;
+    case Kind::DuplicateText:
+        what = d.empty() ? Text(HostText::ResourceDuplicateCommonText)
+                         : Format(HostText::ResourceDuplicateText, {d});
+        break;
+    case Kind::OutsideResource:
+        what = Format(HostText::ResourceOutsideResource, {d});
+        break;
+    case Kind::OutsideItem:
+        what = Format(HostText::ResourceOutsideItem, {d});
+        break;
+    case Kind::MissingIcon:
+        what = Format(HostText::ResourceMissingIcon, {d});
+        break;
+    }
+    return Format(HostText::ResourceAt, {error.file, std::to_string(error.line), what});
+}
+
+} // namespace orva::dg

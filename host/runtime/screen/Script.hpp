@@ -1,0 +1,87 @@
+// A script of what the screen is expected to show and what to do there,
+// one step a line (the language is described in the README):
+//
+//   window N | alert | save | folder | menu N | menu "TITLE"    choose what the next steps are about
+//   expect ...                                                 check what it shows
+//   click I | select I R | close | press B | choose "PATH" [filter K] | cancel | pick K | quit
+//   wait S | wait window N S | wait closed N S                  let the run loop turn
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orva::screen {
+
+struct ScriptStep {
+    enum class Verb {
+        Window,
+        Alert,
+        Save,
+        Folder,
+        Menu, // subjects
+        Expect,
+        Click,
+        Select,
+        Close,
+        Press,
+        Choose,
+        Cancel,
+        Pick,
+        Quit, // actions
+        Wait,
+        WaitWindow,
+        WaitClosed,
+    };
+    enum class Property {
+        Title,
+        Size,
+        ItemText,
+        ItemContains,
+        ItemState,
+        ItemRows,
+        ItemSelected,
+        RowIcon,
+        RowText,
+        Focus,
+        MenuItems,
+        AlertText,
+        AlertSmall,
+        AlertButton,
+        AlertButtons,
+        SaveName,
+        Folder,
+        Filters,
+        Filter,
+        NoWindow,
+    };
+    enum class State { Shown, Hidden, Enabled, Disabled, Checked, Unchecked };
+
+    int line = 0;
+    std::string source; // the step as written, for the transcript
+    Verb verb = Verb::Quit;
+    Property property = Property::Title;
+    State state = State::Shown;
+    long number = 0; // the step's first number (window, item, button...); focus none is -1
+    long second = 0; // its second number (row, height, filter...)
+    long third = 0;  // its third number (an icon)
+    std::string text;
+    bool hasText = false; // menu "TITLE", choose "PATH"
+    double seconds = 0.0;
+};
+
+class Script {
+public:
+    // Parses the whole script; on error false with a message naming the
+    // file and line, in the host's language.
+    static bool Parse(const std::string& utf8, const std::string& name, Script& script, std::string& error);
+    static bool Load(const std::string& path, Script& script, std::string& error);
+
+    const std::string& Name() const { return name_; }
+    const std::vector<ScriptStep>& Steps() const { return steps_; }
+
+private:
+    std::string name_;
+    std::vector<ScriptStep> steps_;
+};
+
+} // namespace orva::screen

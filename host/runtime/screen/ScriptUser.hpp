@@ -1,0 +1,78 @@
+// The user that plays a script (see Script.hpp and the README): each
+// request of the host is met by the script's next steps, which check what
+// is shown and say what to do. On anything unexpected the user fails with a
+// message naming the script's line and what was seen instead, and gives
+// up, so that the run unwinds and the host can end with a failure. A
+// readable transcript of what was shown and done goes to the given stream.
+#pragma once
+
+#include "screen/Screen.hpp"
+#include "screen/Script.hpp"
+#include "screen/User.hpp"
+
+#include <ostream>
+#include <string>
+
+namespace orva::screen {
+
+class ScriptUser : public User {
+public:
+    ScriptUser(Script script, std::ostream& transcript);
+
+    bool Failed() const { return !failure_.empty(); }
+    // "FILE:LINE: what was expected, and what was seen", in the host's language.
+    const std::string& Failure() const { return failure_; }
+    // Every step was played.
+    bool Finished() const { return next_ >= script_.Steps().size(); }
+
+    Action NextAction(const Screen& screen) override;
+    void Refused(const Action& action, const std::string& reason) override;
+    short Alert(const AlertView& alert) override;
+    std::optional<SaveChoice> Save(const SaveDialogView& dialog) override;
+    std::optional<IO::Location> ChooseFolder(const FolderDialogView& dialog) override;
+    void WindowShown(const dg::Dialog& window) override;
+    void WindowClosed(const dg::Dialog& window, short item) override;
+    void Notice(const std::string& text) override;
+    bool HasGivenUp() const override { return Failed(); }
+
+private:
+    // What the host asked for, and so what is up on the screen.
+    enum class Asked { Window, Host, Alert, Save, Folder };
+    struct Subject {
+        enum class Kind { None, Window, Menu, Alert, Save, Folder } kind = Kind::None;
+        short window = 0; // dialog identifier
+        short menu = 0;   // menu number
+    };
+    enum class Outcome { Next, Failed, Action };
+
+    // Plays the steps that are not an answer to the request; Action means
+    // the current step is the caller's to answer.
+    Outcome Play(Asked asked, const Screen& screen);
+    Outcome PlaySubject(const ScriptStep& step, Asked asked, const Screen& screen);
+    bool Check(const ScriptStep& step, const Screen& screen);
+    bool CheckWindow(const ScriptStep& step, const dg::Dialog& window);
+    bool CheckMenu(const ScriptStep& step, const MenuView& menu);
+    bool CheckAlert(const ScriptStep& step);
+    bool CheckFileDialog(const ScriptStep& step);
+    Screen::WaitEnd Wait(const ScriptStep& step, const Screen& screen);
+    bool Fail(const ScriptStep* step, const std::string& message);
+    std::string Situation(Asked asked, const Screen& screen) const;
+    std::string SubjectName() const;
+    std::string Expand(const ScriptStep& step, const std::string& text, bool& ok);
+    void Log(const std::string& text);
+    void Played(const ScriptStep& step);
+    const ScriptStep* Current() const { return Finished() ? nullptr : &script_.Steps()[next_]; }
+
+    Script script_;
+    std::ostream& out_;
+    std::size_t next_ = 0;
+    Subject subject_;
+    short menu_ = 0; // the menu last named: what "pick" picks from
+    const AlertView* alert_ = nullptr;
+    const SaveDialogView* save_ = nullptr;
+    const FolderDialogView* folder_ = nullptr;
+    const ScriptStep* lastAction_ = nullptr;
+    std::string failure_;
+};
+
+} // namespace orva::screen

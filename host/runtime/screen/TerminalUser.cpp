@@ -1,0 +1,321 @@
+#include "screen/TerminalUser.hpp"
+
+#include "HostTexts.hpp"
+#include "TextLines.hpp"
+#include "dg/Dialog.hpp"
+#include "screen/Screen.hpp"
+#include "screen/TextDrawing.hpp"
+#include "screen/WindowNames.hpp"
+
+#include <cstdlib>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace orva::screen {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return std::string();
+    const std::size_t end = text.find_last_not_of(" \t");
+    return text.substr(begin, end - begin + 1);
+}
+
+bool Positive(const std::string& word, short& value) {
+    long v = 0;
+    if (!ParseTextInteger(TextToken{word, false}, 1, 32767, v))
+        return false;
+    value = static_cast<short>(v);
+    return true;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string Lowered(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+IO::Location LocationOf(const std::string& path) {
+    return IO::Location(GS::UniString(path.c_str(), GS::CC_UTF8));
+}
+
+} // namespace
+
+TerminalUser::TerminalUser(int input, std::ostream& out, std::ostream* transcript)
+    : input_(input), out_(out), transcript_(transcript) {}
+
+void TerminalUser::Show(const std::string& text) {
+    out_ << text;
+    out_.flush();
+    if (transcript_ != nullptr) {
+        *transcript_ << text;
+        transcript_->flush();
+    }
+}
+
+bool TerminalUser::Ask(const std::string& prompt, std::string& answer) {
+    prompt_ = prompt;
+    Show(prompt);
+    waiting_ = true;
+    const bool got = input_.ReadLine(answer);
+    waiting_ = false;
+    if (!got) {
+        Show("\n" + Text(HostText::InputEnded) + "\n");
+        gaveUp_ = true;
+        return false;
+    }
+    // A terminal shows what was typed; a pipe does not, so the screen and the
+    // transcript show it instead.
+    if (!input_.IsTerminal())
+        out_ << answer << "\n";
+    if (transcript_ != nullptr)
+        *transcript_ << answer << "\n";
+    answer = Trimmed(answer);
+    return true;
+}
+
+std::string TerminalUser::Absolute(const std::string& typed, const std::string& folder) {
+    std::string path = typed;
+    if (path.rfind("~/", 0) == 0 && std::getenv("HOME") != nullptr)
+        path = std::string(std::getenv("HOME")) + path.substr(1);
+    if (path.empty() || path[0] != '/') {
+        std::string base = folder;
+        if (base.empty()) {
+            char buffer[4096];
+            base = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
+        }
+        path = (base == "/" ? "" : base) + "/" + path;
+    }
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+Action TerminalUser::ModalAction(const dg::Dialog& window, const std::string& answer, std::string& problem) {
+    const std::vector<std::string> words = Words(answer);
+    short item = 0;
+    short row = 0;
+    if (words.size() == 1 && Positive(words[0], item))
+        return Action::Click(window.Id(), item);
+    if (words.size() == 2 && Positive(words[0], item) && Positive(words[1], row))
+        return Action::SelectRow(window.Id(), item, row);
+    problem = Format(HostText::NotUnderstood, {Quoted(answer)});
+    return Action::GiveUp();
+}
+
+Action TerminalUser::HostAction(const Screen& screen, const std::string& answer, std::string& problem) {
+    if (answer == "q")
+        return Action::Quit();
+    const std::vector<std::string> words = Words(answer);
+    if (answer[0] == '@') {
+        short number = 0;
+        short item = 0;
+        short row = 0;
+        if (!Positive(words[0].substr(1), number) || words.size() < 2 || words.size() > 3) {
+            problem = Format(HostText::NotUnderstood, {Quoted(answer)});
+            return Action::GiveUp();
+        }
+        const dg::Dialog* window = screen.FindWindow(number);
+        if (window == nullptr) {
+            problem = Format(HostText::NoWindowOpen, {std::to_string(number)});
+            return Action::GiveUp();
+        }
+        if (words.size() == 2 && words[1] == "x")
+            return Action::CloseWindow(window->Id());
+        if (words.size() == 2 && Positive(words[1], item))
+            return Action::Click(window->Id(), item);
+        if (words.size() == 3 && Positive(words[1], item) && Positive(words[2], row))
+            return Action::SelectRow(window->Id(), item, row);
+        problem = Format(HostText::NotUnderstood, {Quoted(answer)});
+        return Action::GiveUp();
+    }
+    const std::vector<MenuView> menus = screen.Menus();
+    short item = 0;
+    short menu = 0;
+    const std::size_t dot = answer.find('.');
+    const bool numbered =
+        words.size() == 1 && (dot == std::string::npos ? Positive(answer, item)
+                                                       : Positive(answer.substr(0, dot), menu) &&
+                                                             Positive(answer.substr(dot + 1), item));
+    if (numbered) {
+        if (menus.empty() || menu > static_cast<short>(menus.size())) {
+            problem = Text(HostText::NoMenus);
+            return Action::GiveUp();
+        }
+        return Action::PickMenu(menus[static_cast<std::size_t>(menu > 0 ? menu - 1 : 0)].number, item);
+    }
+    // By name: the items whose text begins with what was typed.
+    std::vector<Action> found;
+    std::string names;
+    for (const MenuView& m : menus)
+        for (std::size_t i = 0; i < m.items.size(); ++i) {
+            const std::string text = m.items[i].text.ToUTF8();
+            if (Lowered(text).rfind(Lowered(answer), 0) == 0) {
+                found.push_back(Action::PickMenu(m.number, static_cast<short>(i + 1)));
+                names += (names.empty() ? "" : ", ") + Quoted(text);
+            }
+        }
+    if (found.size() == 1)
+        return found[0];
+    problem = found.empty() ? Format(HostText::NoMenuItemNamed, {Quoted(answer)})
+                            : Format(HostText::AmbiguousMenuItem, {Quoted(answer), names});
+    return Action::GiveUp();
+}
+
+Action TerminalUser::NextAction(const Screen& screen) {
+    const dg::Dialog* asking = screen.Asking();
+    if (asking == nullptr)
+        Show(DrawMenus(screen.Menus()));
+    for (;;) {
+        const std::string prompt = asking != nullptr ? Format(HostText::ModalPrompt, {WindowName(*asking)})
+                                                     : Text(HostText::HostPrompt);
+        std::string answer;
+        if (!Ask(prompt, answer))
+            return Action::GiveUp();
+        if (answer.empty())
+            continue;
+        if (answer == "?") {
+            Show(Text(asking != nullptr ? HostText::ModalHelp : HostText::HostHelp) + "\n");
+            continue;
+        }
+        std::string problem;
+        const Action action =
+            asking != nullptr ? ModalAction(*asking, answer, problem) : HostAction(screen, answer, problem);
+        if (problem.empty())
+            return action;
+        Show(problem + "\n");
+    }
+}
+
+void TerminalUser::Refused(const Action&, const std::string& reason) {
+    Show(reason + "\n");
+}
+
+short TerminalUser::Alert(const AlertView& alert) {
+    Show(DrawAlert(alert));
+    short only = 0;
+    int count = 0;
+    for (short b = 1; b <= 3; ++b)
+        if (alert.HasButton(b)) {
+            only = b;
+            ++count;
+        }
+    for (;;) {
+        const std::string prompt =
+            count == 1 ? Format(HostText::AlertPromptOne,
+                                {Quoted(alert.buttons[static_cast<std::size_t>(only - 1)].ToUTF8())})
+                       : Text(HostText::AlertPromptMany);
+        std::string answer;
+        if (!Ask(prompt, answer))
+            return 0;
+        short pressed = 0;
+        if (answer.empty() && count == 1)
+            return only;
+        if (Positive(answer, pressed) && alert.HasButton(pressed))
+            return pressed;
+        Show(Format(HostText::NoSuchButton, {Quoted(answer)}) + "\n");
+    }
+}
+
+std::optional<SaveChoice> TerminalUser::Save(const SaveDialogView& dialog) {
+    Show(DrawSaveDialog(dialog));
+    const std::string folder = PathText(dialog.folder);
+    const std::string offered = dialog.name.ToUTF8();
+    for (;;) {
+        const std::string prompt = offered.empty() ? Text(HostText::SaveNamePromptNoDefault)
+                                                   : Format(HostText::SaveNamePrompt, {Quoted(offered)});
+        std::string answer;
+        if (!Ask(prompt, answer))
+            return std::nullopt;
+        if (answer == "-")
+            return std::nullopt;
+        if (answer.empty() && offered.empty()) {
+            Show(Text(HostText::NameNeeded) + "\n");
+            continue;
+        }
+        const std::string path = Absolute(answer.empty() ? offered : answer, folder);
+        const std::string parent = path.substr(0, path.rfind('/'));
+        if (!IsFolder(parent.empty() ? "/" : parent)) {
+            Show(Format(HostText::NoSuchFolder, {parent}) + "\n");
+            continue;
+        }
+        if (IsFolder(path)) {
+            Show(Format(HostText::IsAFolder, {path}) + "\n");
+            continue;
+        }
+        SaveChoice choice{LocationOf(path), 0};
+        while (dialog.filters.size() > 1) {
+            std::string typed;
+            if (!Ask(Format(HostText::FilterPrompt, {std::to_string(dialog.filters.size())}), typed))
+                return std::nullopt;
+            short filter = 1;
+            if (typed.empty() ||
+                (Positive(typed, filter) && static_cast<std::size_t>(filter) <= dialog.filters.size())) {
+                choice.filter = static_cast<std::size_t>(filter - 1);
+                break;
+            }
+            Show(Format(HostText::NoSuchFilter, {Quoted(typed)}) + "\n");
+        }
+        return choice;
+    }
+}
+
+std::optional<IO::Location> TerminalUser::ChooseFolder(const FolderDialogView& dialog) {
+    Show(DrawFolderDialog(dialog));
+    const std::string offered = PathText(dialog.folder);
+    for (;;) {
+        const std::string prompt = offered.empty() ? Text(HostText::FolderPromptNoDefault)
+                                                   : Format(HostText::FolderPrompt, {Quoted(offered)});
+        std::string answer;
+        if (!Ask(prompt, answer))
+            return std::nullopt;
+        if (answer == "-")
+            return std::nullopt;
+        if (answer.empty() && offered.empty()) {
+            Show(Text(HostText::FolderNeeded) + "\n");
+            continue;
+        }
+        const std::string path = answer.empty() ? offered : Absolute(answer, std::string());
+        if (!IsFolder(path)) {
+            Show(Format(HostText::NotAFolder, {path}) + "\n");
+            continue;
+        }
+        return LocationOf(path);
+    }
+}
+
+void TerminalUser::WindowShown(const dg::Dialog& window) {
+    const std::string drawing = DrawWindow(window);
+    // Drawn while the person was typing: show the prompt again below it.
+    Show(waiting_ ? "\n" + drawing + prompt_ : drawing);
+}
+
+void TerminalUser::WindowClosed(const dg::Dialog& window, short item) {
+    Show(Format(HostText::WindowClosedLine, {WindowName(window), std::to_string(item)}) + "\n");
+}
+
+void TerminalUser::Notice(const std::string& text) {
+    Show(text + "\n");
+}
+
+} // namespace orva::screen

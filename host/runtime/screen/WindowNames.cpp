@@ -1,0 +1,32 @@
+#include "screen/WindowNames.hpp"
+
+#include "HostTexts.hpp"
+#include "dg/Dialog.hpp"
+
+namespace orva::screen {
+
+std::string Quoted(const std::string& text) {
+    return Format(HostText::QuotedText, {text});
+}
+
+std::string WindowName(const dg::Dialog& window) {
+    return Format(HostText::WindowName, {std::to_string(window.ResourceNumber()), window.Title().ToUTF8()});
+}
+
+std::string KindName(dg::ItemKind kind) {
+    switch (kind) {
+    case dg::ItemKind::Button:
+        return Text(HostText::KindButton);
+    case dg::ItemKind::Text:
+        return Text(HostText::KindText);
+    case dg::ItemKind::List:
+        return Text(HostText::KindList);
+    case dg::ItemKind::Icon:
+        return Text(HostText::KindIcon);
+    case dg::ItemKind::Separator:
+        return Text(HostText::KindSeparator);
+    }
+    return std::string();
+}
+
+} // namespace orva::screen

@@ -1,0 +1,98 @@
+// A demonstration menu for the front-end tests, standing in for an add-on's
+// commands: it opens the test module's dialogs, shows an alert and a save
+// dialog, and opens a modeless window from a run-loop timer.
+#pragma once
+
+#include "DialogTestSupport.hpp"
+
+#include "screen/MenuBar.hpp"
+
+namespace dgtest {
+
+class DemoMenu : public orva::screen::MenuBar {
+public:
+    static constexpr short kNumber = 5;
+    // Item 1 "Open ten": dialog 10 (its list gets rows "a" and "b"; a click
+    //        closes it with that item, except item 2, which is ignored).
+    // Item 2 "Toggle": switches its own check mark.
+    // Item 3 "Start later": a timer opens and shows the modeless dialog 20.
+    // Item 4 "Warn": an alert with two buttons.
+    // Item 5 "Save as": a save dialog offering "notes.txt".
+    // Item 6 "Never": disabled.
+
+    std::vector<orva::screen::MenuView> Menus() const override {
+        orva::screen::MenuView menu;
+        menu.number = kNumber;
+        menu.title = U("Demo");
+        for (const char* text : {"Open ten", "Toggle", "Start later", "Warn", "Save as", "Never"})
+            menu.items.push_back({U(text), false, true});
+        menu.items[1].checked = checked;
+        menu.items[5].enabled = false;
+        return {menu};
+    }
+
+    bool Pick(short number, short item, std::string& reason) override {
+        if (number != kNumber || item < 1 || item > 6 || item == 6) {
+            reason = "no such item";
+            return false;
+        }
+        picks.push_back(item);
+        switch (item) {
+        case 1:
+            lastResult = DGModalDialog(kModule, 10, kModule, &DemoMenu::TenCallBack, 0);
+            break;
+        case 2:
+            checked = !checked;
+            break;
+        case 3:
+            Platform::RunLoop::Main().AddTimer(0.0, 0.0, [](auto) {
+                const short id = DGModelessInit(kModule, 20, kModule, &DemoMenu::TwentyCallBack, 0);
+                DGShowModelessDialog(id, 0);
+            });
+            break;
+        case 4:
+            lastResult = DGAlert(-1, U("Careful"), U("Danger ahead"), U(""), U("Go on"), U("Stop"), U(""));
+            break;
+        case 5: {
+            DG::FileDialog dialog(DG::FileDialog::Save);
+            dialog.SetTitle(U("Save the notes"));
+            dialog.SelectFile(IO::Location(U("notes.txt")));
+            lastResult = dialog.Invoke() ? 1 : 0;
+            if (lastResult == 1) {
+                GS::UniString path;
+                dialog.GetSelectedFile(0).ToPath(&path);
+                saved = path.ToUTF8();
+            }
+            break;
+        }
+        }
+        return true;
+    }
+
+    static short TenCallBack(short message, short id, short item, DGUserData, DGMessageData) {
+        if (message == DG_MSG_INIT) {
+            DGListInsertItem(id, 3, DG_LIST_BOTTOM);
+            DGListSetTabItemText(id, 3, 1, 1, U("a"));
+            DGListSetTabItemIcon(id, 3, 1, 1, DG::Icon(kModule, 51));
+            DGListInsertItem(id, 3, DG_LIST_BOTTOM);
+            DGListSetTabItemText(id, 3, 2, 1, U("b"));
+            DGListSelectItem(id, 3, 1);
+        }
+        if (message == DG_MSG_CHANGE)
+            DGSetItemText(id, 4, U(DGListGetSelected(id, 3, 0) == 2 ? "b chosen" : "a chosen"));
+        return message == DG_MSG_CLICK && item != 2 ? item : 0;
+    }
+
+    static short TwentyCallBack(short message, short id, short item, DGUserData, DGMessageData) {
+        if (message == DG_MSG_CLICK && item == 1)
+            DGModelessClose(id);
+        return 0;
+    }
+
+    bool checked = false;
+    short lastResult = -1;
+    std::string saved;
+    std::vector<short> picks;
+};
+
+} // namespace dgtest

@@ -1,0 +1,311 @@
+// The text files behind dialogs and host texts: their lexical form, the
+// dialog and icon readers, the add-on's own resources and the host's texts.
+#include "HostLanguage.hpp"
+#include "HostTexts.hpp"
+#include "TextLines.hpp"
+#include "dg/DialogResourceReader.hpp"
+#include "dg/IconResourceReader.hpp"
+#include "dg/ResourceStore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+using orva::TextLine;
+using orva::TextLinesError;
+using orva::dg::ItemKind;
+using orva::dg::ResourceError;
+
+std::string Joined(const std::vector<TextLine>& lines) {
+    std::string out;
+    for (const TextLine& line : lines) {
+        out += std::to_string(line.number) + ":";
+        for (const auto& t : line.tokens)
+            out += t.quoted ? " <" + t.text + ">" : " " + t.text;
+        out += "\n";
+    }
+    return out;
+}
+
+TEST(TextLines, SplitsWordsQuotesAndComments) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"a b\tc", "1: a b c\n"},
+        {"x \"two words\" y", "1: x <two words> y\n"},
+        {"q \"a\\\"b\\\\c\\nd\\te\"", "1: q <a\"b\\c\nd\te>\n"},
+        {"# only a comment\n\nword # tail \"not a string", "3: word\n"},
+        {"\"# not a comment\"", "1: <# not a comment>\n"},
+        {"\xEF\xBB\xBFstart", "1: start\n"},
+        {"one\r\ntwo\r\n", "1: one\n2: two\n"},
+        {"\"\"", "1: <>\n"},
+        {"é \"日本語\"", "1: é <日本語>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<TextLine> lines;
+        TextLinesError error;
+        ASSERT_TRUE(orva::SplitTextLines(c.text, lines, error));
+        EXPECT_EQ(c.expected, Joined(lines));
+    }
+}
+
+TEST(TextLines, RefusesFaultyLinesNamingTheLine) {
+    using Kind = TextLinesError::Kind;
+    struct Case {
+        const char* text;
+        int line;
+        Kind kind;
+    } cases[] = {
+        {"ok\n\"open", 2, Kind::UnterminatedQuote}, {"\"ends in escape\\", 1, Kind::UnterminatedQuote},
+        {"a\n\nb \"\\q\"", 3, Kind::UnknownEscape}, {"word\"glued\"", 1, Kind::GluedQuote},
+        {"\"glued\"word", 1, Kind::GluedQuote},     {"fine\n\xC0\x80", 2, Kind::InvalidUtf8}, // overlong
+        {"\xED\xA0\x80", 1, Kind::InvalidUtf8},                                               // a surrogate
+        {"x \xE2\x82", 1, Kind::InvalidUtf8},                                                 // cut short
+        {"\xF4\x90\x80\x80", 1, Kind::InvalidUtf8}, // beyond U+10FFFF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<TextLine> lines;
+        TextLinesError error;
+        EXPECT_FALSE(orva::SplitTextLines(c.text, lines, error));
+        EXPECT_EQ(c.line, error.line);
+        EXPECT_EQ(c.kind, error.kind);
+    }
+}
+
+TEST(DialogResourceReader, ReadsDialogsItemsAndLocalisedTexts) {
+    const char* text = "dialog 100 300 200\n"
+                       "title \"Common\"\n"
+                       "title ger \"Deutsch\"\n"
+                       "item 1 button 10 20 80 24\n"
+                       "  text int \"OK\"\n"
+                       "  text ita \"Va bene\"\n"
+                       "item 7 list 0 0 100 50 hidden disabled\n"
+                       "item 3 icon 5 5 32 32 icon 900\n"
+                       "dialog 101 10 10\n";
+    orva::dg::DialogResourceTable table;
+    ResourceError error;
+    ASSERT_TRUE(orva::dg::ParseDialogResources(text, table, error))
+        << static_cast<int>(error.kind) << " " << error.line;
+    ASSERT_EQ(2u, table.size());
+    const auto& d = table.at(100);
+    EXPECT_EQ(300, d.width);
+    EXPECT_EQ(200, d.height);
+    EXPECT_EQ("Deutsch", d.title.For(3));
+    EXPECT_EQ("Common", d.title.For(0));
+    ASSERT_EQ(3u, d.items.size());
+    const auto* ok = d.FindItem(1);
+    ASSERT_NE(nullptr, ok);
+    EXPECT_EQ(ItemKind::Button, ok->kind);
+    EXPECT_EQ(80, ok->rect.width);
+    EXPECT_EQ("Va bene", ok->text.For(0));
+    EXPECT_EQ("OK", ok->text.For(6)); // no Russian: the international text
+    const auto* list = d.FindItem(7);
+    ASSERT_NE(nullptr, list);
+    EXPECT_TRUE(list->hidden);
+    EXPECT_TRUE(list->disabled);
+    EXPECT_EQ(900, d.FindItem(3)->icon);
+    EXPECT_TRUE(table.at(101).items.empty());
+}
+
+TEST(DialogResourceReader, RefusesFaultsWithLineAndReasonAndKeepsNothing) {
+    using Kind = ResourceError::Kind;
+    struct Case {
+        const char* text;
+        int line;
+        Kind kind;
+        const char* detail;
+    } cases[] = {
+        {"dialog 1 10 10\nbogus", 2, Kind::UnknownStatement, "bogus"},
+        {"dialog 1 10", 1, Kind::WrongArguments, "dialog NUMBER WIDTH HEIGHT"},
+        {"dialog 0 10 10", 1, Kind::BadNumber, "0"},
+        {"dialog 40000 10 10", 1, Kind::BadNumber, "40000"},
+        {"dialog 1 10 10\ndialog 1 5 5", 2, Kind::DuplicateResource, "1"},
+        {"item 1 button 0 0 1 1", 1, Kind::OutsideResource, "item"},
+        {"dialog 1 10 10\ntext \"x\"", 2, Kind::OutsideItem, "text"},
+        {"dialog 1 10 10\nitem 1 knob 0 0 1 1", 2, Kind::UnknownKind, "knob"},
+        {"dialog 1 10 10\nitem 1 text 0 0 1 1\nitem 1 text 0 0 1 1", 3, Kind::DuplicateItem, "1"},
+        {"dialog 1 10 10\nitem 1 text 0 -1 1 1", 2, Kind::BadNumber, "-1"},
+        {"dialog 1 10 10\nitem 1 text 0 0 1 1 shiny", 2, Kind::UnknownOption, "shiny"},
+        {"dialog 1 10 10\nitem 1 icon 0 0 1 1", 2, Kind::MissingIcon, "1"},
+        {"dialog 1 10 10\nitem 1 text 0 0 1 1 icon", 2, Kind::BadNumber, ""},
+        {"dialog 1 10 10\ntitle xyz \"t\"", 2, Kind::UnknownLanguage, "xyz"},
+        {"dialog 1 10 10\ntitle ita \"a\"\ntitle ita \"b\"", 3, Kind::DuplicateText, "ita"},
+        {"dialog 1 10 10\ntitle \"a\"\ntitle \"b\"", 3, Kind::DuplicateText, ""},
+        {"dialog 1 10 10\ntitle int", 2, Kind::WrongArguments, "title [LANGUAGE] \"text\""},
+        {"dialog 1 10 10\ntitle \"x", 2, Kind::UnterminatedQuote, ""},
+        {"\"dialog\" 1 10 10", 1, Kind::UnknownStatement, "dialog"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        orva::dg::DialogResourceTable table;
+        ResourceError error;
+        EXPECT_FALSE(orva::dg::ParseDialogResources(c.text, table, error));
+        EXPECT_EQ(c.line, error.line);
+        EXPECT_EQ(c.kind, error.kind);
+        EXPECT_EQ(c.detail, error.detail);
+        EXPECT_TRUE(table.empty());
+    }
+}
+
+TEST(IconResourceReader, ReadsIconsAndRefusesFaults) {
+    orva::dg::IconResourceTable table;
+    ResourceError error;
+    ASSERT_TRUE(orva::dg::ParseIconResources(
+        "icon 5 \"a.svg\"\ntext \"Five\"\ntext jap \"五\"\nicon 6 \"b.svg\"", table, error));
+    ASSERT_EQ(2u, table.size());
+    EXPECT_EQ("a.svg", table.at(5).file);
+    EXPECT_EQ("五", table.at(5).description.For(5));
+    EXPECT_EQ("Five", table.at(5).description.For(2));
+    EXPECT_FALSE(table.at(6).description.IsSet());
+
+    using Kind = ResourceError::Kind;
+    struct Case {
+        const char* text;
+        int line;
+        Kind kind;
+    } faults[] = {
+        {"text \"x\"", 1, Kind::OutsideResource}, {"icon 5", 1, Kind::WrongArguments},
+        {"icon 5 \"\"", 1, Kind::WrongArguments}, {"icon 5 \"a\"\nicon 5 \"b\"", 2, Kind::DuplicateResource},
+        {"icon x \"a\"", 1, Kind::BadNumber},     {"dialog 1 2 3", 1, Kind::UnknownStatement},
+    };
+    for (const Case& c : faults) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(orva::dg::ParseIconResources(c.text, table, error));
+        EXPECT_EQ(c.line, error.line);
+        EXPECT_EQ(c.kind, error.kind);
+        EXPECT_TRUE(table.empty());
+    }
+}
+
+// The add-on's resources folder as the build copies it into the bundle.
+const std::string kResources = std::string(ORVA_SOURCE_DIR) + "/resources";
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+TEST(AddonResources, DialogsHaveTheItemsTheAddonUses) {
+    orva::dg::ResourceStore store;
+    std::vector<ResourceError> errors;
+    ASSERT_TRUE(store.Load(1, kResources, errors)) << errors.front().line << " " << errors.front().detail;
+    struct Use {
+        short dialog;
+        short item;
+        ItemKind kind;
+    } uses[] = {
+        {32500, 1, ItemKind::Button},  {32500, 2, ItemKind::Button},  {32500, 4, ItemKind::Text},
+        {32500, 6, ItemKind::Button},  {32500, 7, ItemKind::Button},  {32501, 1, ItemKind::Button},
+        {32501, 2, ItemKind::Button},  {32501, 4, ItemKind::Text},    {32501, 5, ItemKind::Text},
+        {32501, 6, ItemKind::Text},    {32501, 7, ItemKind::Text},    {32501, 8, ItemKind::Text},
+        {32501, 11, ItemKind::Text},   {32501, 12, ItemKind::Text},   {32501, 13, ItemKind::Text},
+        {32501, 15, ItemKind::Button}, {32501, 16, ItemKind::Button}, {32734, 1, ItemKind::Button},
+        {32734, 2, ItemKind::Button},  {32734, 3, ItemKind::List},    {32734, 6, ItemKind::Text},
+        {32755, 1, ItemKind::Button},  {32755, 2, ItemKind::Button},  {32755, 3, ItemKind::Text},
+        {32755, 4, ItemKind::Text},    {32755, 5, ItemKind::Button},  {32755, 6, ItemKind::Text},
+        {32755, 7, ItemKind::Button},
+    };
+    for (const Use& u : uses) {
+        SCOPED_TRACE(std::to_string(u.dialog) + "/" + std::to_string(u.item));
+        const auto* dialog = store.FindDialog(1, u.dialog);
+        ASSERT_NE(nullptr, dialog);
+        const auto* item = dialog->FindItem(u.item);
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(u.kind, item->kind);
+        EXPECT_FALSE(item->hidden); // the add-on decides what to hide
+    }
+    // The fixed label of the support button and the status text shown during
+    // a check are the resource's own.
+    EXPECT_EQ("Pagina di assistenza", store.FindDialog(1, 32501)->FindItem(15)->text.For(0));
+    EXPECT_EQ("Checking for updates…", store.FindDialog(1, 32755)->FindItem(3)->text.For(1));
+}
+
+TEST(AddonResources, FixedTextsExistInEveryLanguageAndIconsHavePictures) {
+    orva::dg::ResourceStore store;
+    std::vector<ResourceError> errors;
+    ASSERT_TRUE(store.Load(1, kResources, errors));
+    auto checkText = [](const orva::dg::LocalisedText& text, const std::string& where) {
+        if (!text.IsLocalised())
+            return;
+        for (int l = 0; l < orva::kLanguageCount; ++l)
+            EXPECT_TRUE(text.HasOwn(l)) << where << " lacks " << orva::LanguageSuffix(l);
+    };
+    for (short number : {32500, 32501, 32734, 32755}) {
+        const auto* dialog = store.FindDialog(1, number);
+        ASSERT_NE(nullptr, dialog) << number;
+        checkText(dialog->title, "title of " + std::to_string(number));
+        EXPECT_TRUE(dialog->title.IsLocalised()) << number;
+        for (const auto& item : dialog->items) {
+            checkText(item.text, "item " + std::to_string(item.number) + " of " + std::to_string(number));
+            if (item.kind == ItemKind::Icon) {
+                EXPECT_NE(nullptr, store.FindIcon(1, item.icon)) << "icon " << item.icon;
+            }
+        }
+    }
+    for (short icon = 32758; icon <= 32764; ++icon)
+        EXPECT_NE(nullptr, store.FindIcon(1, icon)) << icon;
+    for (short icon : {32750, 32751, 32758, 32759, 32760, 32761, 32762, 32763, 32764}) {
+        const auto* resource = store.FindIcon(1, icon);
+        ASSERT_NE(nullptr, resource);
+        EXPECT_TRUE(FileExists(kResources + "/" + resource->file)) << resource->file;
+        EXPECT_TRUE(resource->description.IsSet()) << icon;
+        checkText(resource->description, "icon " + std::to_string(icon));
+    }
+}
+
+TEST(ResourceStore, MissingFilesGiveNothingAndFaultyOnesAreReported) {
+    orva::dg::ResourceStore store;
+    std::vector<ResourceError> errors;
+    EXPECT_TRUE(store.Load(3, "/nonexistent-folder", errors));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(nullptr, store.FindDialog(3, 32500));
+
+    orva::dg::DialogResourceTable dialogs;
+    ResourceError error;
+    ASSERT_TRUE(orva::dg::ParseDialogResources("dialog 9 1 1", dialogs, error));
+    store.Set(4, dialogs, {});
+    EXPECT_NE(nullptr, store.FindDialog(4, 9));
+    EXPECT_EQ(nullptr, store.FindDialog(3, 9)); // modules do not share resources
+    store.Forget(4);
+    EXPECT_EQ(nullptr, store.FindDialog(4, 9));
+}
+
+TEST(HostTexts, EveryTextExistsInEveryLanguageWithTheSamePlaceholders) {
+    std::string problem;
+    ASSERT_TRUE(orva::HostTextsReadable(problem)) << problem;
+    const std::regex placeholder("\\{[1-9]\\}");
+    auto placeholders = [&](const std::string& text) {
+        std::set<std::string> found;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
+             it != std::sregex_iterator(); ++it)
+            found.insert(it->str());
+        return found;
+    };
+    for (int id = 0; id < static_cast<int>(orva::HostText::Count); ++id) {
+        const auto text = static_cast<orva::HostText>(id);
+        const auto international = placeholders(orva::TextIn(text, orva::kInternationalLanguage));
+        for (int l = 0; l < orva::kLanguageCount; ++l) {
+            SCOPED_TRACE(std::string(orva::HostTextName(text)) + " " + orva::LanguageSuffix(l));
+            EXPECT_TRUE(orva::HostTextExists(text, l));
+            EXPECT_EQ(international, placeholders(orva::TextIn(text, l)));
+        }
+    }
+}
+
+TEST(HostTexts, FormatFillsPlaceholdersInTheChosenLanguage) {
+    EXPECT_EQ("«x»", orva::FormatIn(orva::HostText::QuotedText, 0, {"x"}));
+    EXPECT_EQ("„x“", orva::FormatIn(orva::HostText::QuotedText, 3, {"x"}));
+    EXPECT_EQ("List 3 has no row 9; it has 2 rows.",
+              orva::FormatIn(orva::HostText::NoSuchRow, 1, {"3", "9", "2"}));
+    // An argument is inserted as it is, even when it looks like a placeholder.
+    EXPECT_EQ("“{2}”", orva::FormatIn(orva::HostText::QuotedText, 1, {"{2}", "no"}));
+}
+
+} // namespace
