@@ -1,5 +1,7 @@
 #include "MenuCommands.hpp"
 
+#include "BW_AddonIdentity.hpp"
+#include "BW_AddonUpdate_Check.hpp"
 #include "BW_AddonUpdate_Menu.hpp"
 #include "BW_Language.hpp"
 #include "BW_Resource.hpp"
@@ -76,12 +78,14 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
         dialog.ShowDialog();
         break;
     }
-    case kItemLanguage:
     case kItemCheckForUpdates:
+        BW_AddonUpdate_CheckForUpdate(true, BW_String(sett_ADDON_VERSION_STRING),
+                                      BW_String(sett_ADDON_LIBRARY_NAME));
+        break;
+    case kItemLanguage:
     case kItemInformation:
-        // The Information window, the language dialog and the manual update
-        // check are not part of the add-on yet: these items run nothing
-        // until they are.
+        // The Information window and the language dialog are not part of the
+        // add-on yet: these items run nothing until they are.
         break;
     default:
         break;
@@ -89,9 +93,12 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
     gBW_AskLanguage = false;
 
     if (!firstTime) {
-        // The automatic update check is due here after the first command
-        // (unless that was the manual check); it arrives with the update
-        // service, and until then nothing is checked.
+        // After the first command of a run of the host, unless it was the
+        // manual check; the stored switch and the last check's time decide
+        // whether anything is downloaded.
+        if (menuParams->menuItemRef.itemIndex != kItemCheckForUpdates)
+            BW_AddonUpdate_AutoUpdate(BW_String(sett_ADDON_VERSION_STRING),
+                                      BW_String(sett_ADDON_LIBRARY_NAME));
         firstTime = true;
     }
 }

@@ -3,7 +3,10 @@
 
 #include "BW_AddonIdentity.hpp"
 #include "BW_AddonSettings.hpp"
+#include "BW_AddonUpdate_Addresses.hpp"
+#include "BW_AddonUpdate_Check.hpp"
 #include "BW_AddonUpdate_Menu.hpp"
+#include "BW_AddonUpdate_ResultWindow.hpp"
 #include "BW_AddonUpdate_Versions.hpp"
 #include "BW_Dialog.hpp"
 #include "BW_File.hpp"

@@ -3,6 +3,7 @@
 #include "ACAPI.hpp"
 #include "BW_AddonSettings.hpp"
 #include "MenuCommands.hpp"
+#include "ScopedUpdateServer.hpp"
 #include "SettingsFolder.hpp"
 #include "TestHost.hpp"
 
@@ -196,6 +197,9 @@ API_MenuParams Pick(short menuResID, Int32 itemIndex) {
 }
 
 TEST(MenuHandlerTest, EachHandlerAnswersOnlyItsOwnMenu) {
+    // The first command starts the automatic update check, which switches
+    // itself on in the settings of this test's own.
+    StoredSettings settings("");
     TestHost host;
     ASSERT_EQ(Initialize(), NoError);
     for (short own = 32500; own <= 32505; ++own) {
@@ -215,16 +219,19 @@ TEST(MenuHandlerTest, EachHandlerAnswersOnlyItsOwnMenu) {
 }
 
 TEST(MenuHandlerTest, EveryItemIndexKeepsTheModuleLoaded) {
+    StoredSettings settings("");
+    ScopedUpdateServer nobody;
     TestHost host;
     // Item 4, the automatic update check's switch, also asks about its menus.
     for (Int32 item : {0, 1, 2, 3, 5, 6, -1}) {
         host.ClearCalls();
         const API_MenuParams params = Pick(32501, item);
         EXPECT_EQ(MenuCommandHandler_INT(&params), NoError);
-        // Item 1 opens the About window, which asks for the add-on's resources.
+        // Item 1 opens the About window and item 3 the update check's window,
+        // which ask for the add-on's resources.
         const std::vector<std::string> expected =
-            item == 1 ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
-                      : std::vector<std::string>{"KeepInMemory 1"};
+            item == 1 || item == 3 ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
+                                   : std::vector<std::string>{"KeepInMemory 1"};
         EXPECT_EQ(host.Calls(), expected) << "item " << item;
     }
 }

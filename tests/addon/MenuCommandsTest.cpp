@@ -13,6 +13,7 @@
 #include "ChildProcess.hpp"
 #include "MenuTexts.hpp"
 #include "ScopedLanguage.hpp"
+#include "ScopedUpdateServer.hpp"
 #include "SettingsFolder.hpp"
 #include "TestHost.hpp"
 
@@ -210,6 +211,7 @@ APIMenuCommandProc* HandlerOf(short menuResID) {
 std::string PlayInFreshAddon(const std::vector<Step>& steps) {
     SettingsFolder settings("$Language_str: int\n");
     settings.UseHere();
+    ScopedUpdateServer nobody;
     return ChildProcess::Run([&steps] {
         BW_AddonSettings_Load(BW_AddonSettings_ThisAddon, false);
         TestHost host;
@@ -251,8 +253,10 @@ std::string PlayInFreshAddon(const std::vector<Step>& steps) {
 
 const std::string kKeep = " KeepInMemory 1\n";
 // Item 1: the About window asks for the add-on's resources (which this test
-// host does not have, so the window does not open).
+// host does not have, so the window does not open); item 3, the update
+// check, too for its result window.
 const std::string kAbout = " KeepInMemory 1 GetOwnResModule\n";
+const std::string kCheck = kAbout;
 
 std::string Switched(GSFlags flags) {
     return " KeepInMemory 1 Interface FIMG 32500 4 Interface FIMG 32501 4 Interface FIMS 32501 4 " +
@@ -283,7 +287,7 @@ TEST(MenuCommandTest, TheFirstCommandReadsTheLanguageAgainAndLaterOnesDoNot) {
          "lang=3 ask=0 flags=0 |" + Switched(0) + "lang=3 ask=0 flags=2 |" + Switched(2)},
         {"every command leaves the language dialog allowed",
          {AskLanguage(), Pick(2), AskLanguage(), Pick(3), AskLanguage(), Pick(9)},
-         "lang=1 ask=0 flags=2 |" + kKeep + "lang=1 ask=0 flags=2 |" + kKeep + "lang=1 ask=0 flags=2 |" +
+         "lang=1 ask=0 flags=2 |" + kKeep + "lang=1 ask=0 flags=2 |" + kCheck + "lang=1 ask=0 flags=2 |" +
              kKeep},
     };
     for (const Case& c : cases) {

@@ -34,19 +34,21 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 }
 
 const ScriptCase kScriptCases[] = {
+    // A last check in the future (2100) keeps the automatic check that
+    // follows the first command from downloading anything.
     {"the switch picked once, from off",
-     "$AutoUpdate: 0\n",
+     "$AutoUpdate: 0\n$LastUpdateCheck_220: 4102444800\n",
      "menu 32501\nexpect item 4 unchecked\npick 4\nexpect item 4 checked\n",
      0,
-     "$AutoUpdate: 1\n",
+     "$AutoUpdate: 1\n$LastUpdateCheck_220: 4102444800\n",
      "",
      {"│    4    Automatic update check\n", "▶ line 3: pick 4\n", "│    4  ✓ Automatic update check\n",
       "The script has finished: every step held.\n"}},
     {"a number that leaves the mark as the menu has it",
-     "$AutoUpdate: 2\n",
+     "$AutoUpdate: 2\n$LastUpdateCheck_220: 4102444800\n",
      "menu 32501\nexpect item 4 unchecked\npick 4\nexpect item 4 checked\npick 4\n",
      0,
-     "$AutoUpdate: 0\n",
+     "$AutoUpdate: 0\n$LastUpdateCheck_220: 4102444800\n",
      "",
      {}},
     {"the stored language decides the menu",
@@ -57,13 +59,15 @@ const ScriptCase kScriptCases[] = {
      "$Language_str: ger\n$AutoUpdate: 0\n",
      "",
      {"┌─ Menu 32503 “OrvaSuite-Bibliothek”\n"}},
+    // The first command's automatic check only switches itself on, the
+    // first time.
     {"items whose windows are not there yet do nothing",
      "",
-     "menu 32501\npick 2\npick 3\npick 5\nexpect item 4 checked\n",
+     "menu 32501\npick 2\npick 5\nexpect item 4 checked\n",
      0,
-     "<missing>",
+     "$AutoUpdate: 1\n",
      "",
-     {"▶ line 4: pick 5\n"}},
+     {"▶ line 3: pick 5\n"}},
     {"an expectation that does not hold",
      "",
      "menu 32501\nexpect item 4 unchecked\npick 4\n",
