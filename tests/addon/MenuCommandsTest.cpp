@@ -16,6 +16,7 @@
 #include "ScopedUpdateServer.hpp"
 #include "SettingsFolder.hpp"
 #include "TestHost.hpp"
+#include "platform/Clock.hpp"
 
 #include <gtest/gtest.h>
 
@@ -208,11 +209,18 @@ APIMenuCommandProc* HandlerOf(short menuResID) {
 // Starts the add-on with the international menu 32501 installed and plays
 // the steps in a child process. What each pick left behind, one line each:
 // "lang=L ask=A flags=F | calls"; a relabelling gives "item 1: TEXT".
-std::string PlayInFreshAddon(const std::vector<Step>& steps) {
-    SettingsFolder settings("$Language_str: int\n");
+// The add-on's settings hold `stored` before; storedAfter, when given,
+// receives them afterwards. The wall clock stands at kNow.
+const long kNow = 1600000000;
+std::string PlayInFreshAddon(const std::vector<Step>& steps,
+                             const std::string& stored = "$Language_str: int\n",
+                             std::string* storedAfter = nullptr) {
+    SettingsFolder settings(stored);
     settings.UseHere();
     ScopedUpdateServer nobody;
-    return ChildProcess::Run([&steps] {
+    const std::string trace = ChildProcess::Run([&steps] {
+        Platform::ManualClock wallClock(static_cast<double>(kNow));
+        Platform::SetWallClock(&wallClock);
         BW_AddonSettings_Load(BW_AddonSettings_ThisAddon, false);
         TestHost host;
         SetItemTexts(host);
@@ -249,6 +257,9 @@ std::string PlayInFreshAddon(const std::vector<Step>& steps) {
         }
         return trace;
     });
+    if (storedAfter != nullptr)
+        *storedAfter = settings.Own();
+    return trace;
 }
 
 const std::string kKeep = " KeepInMemory 1\n";
@@ -293,6 +304,36 @@ TEST(MenuCommandTest, TheFirstCommandReadsTheLanguageAgainAndLaterOnesDoNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PlayInFreshAddon(c.steps), c.trace);
+    }
+}
+
+// Whether the automatic check ran shows in the settings: its first attempt
+// stores the switch, a check that downloads stores the time.
+TEST(MenuCommandTest, TheAutomaticCheckFollowsTheFirstCommandUnlessThatIsTheManualCheck) {
+    const std::string language = "$Language_str: int\n";
+    const std::string switchedOn = language + "$AutoUpdate: 1\n";
+    const std::string checked = "$LastUpdateCheck_220: " + std::to_string(kNow) + "\n";
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::vector<Step> steps;
+        std::string storedAfter;
+    };
+    const Case cases[] = {
+        // A second automatic attempt would check now that the switch is on.
+        {"About first, on a fresh installation, once", language, {Pick(1), Pick(1), Pick(2)}, switchedOn},
+        {"About first, switched on", switchedOn, {Pick(1)}, switchedOn + checked},
+        {"an item without a command first", switchedOn, {Pick(0)}, switchedOn + checked},
+        {"the switch first, turned off", switchedOn, {Pick(4)}, language + "$AutoUpdate: 0\n"},
+        // The manual check stores the time; no automatic attempt stores the switch.
+        {"the manual check first", language, {Pick(3), Pick(1), Pick(2)}, language + checked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string storedAfter;
+        const std::string trace = PlayInFreshAddon(c.steps, c.stored, &storedAfter);
+        EXPECT_EQ(trace.rfind("<child", 0), std::string::npos) << trace;
+        EXPECT_EQ(storedAfter, c.storedAfter);
     }
 }
 
