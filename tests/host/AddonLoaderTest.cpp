@@ -1,7 +1,10 @@
 // orva-host's loader and add-on session: bundles that cannot be loaded, the
 // order of the entry points, and the built OrvaSuiteLibrary bundle itself.
 #include "AddonSession.hpp"
+#include "ScopedUpdateServer.hpp"
+#include "ScratchFolder.hpp"
 #include "TempFolder.hpp"
+#include "platform/RunLoop.hpp"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddonLife, testing::ValuesIn(kLifeCases),
 // --- the built add-on --------------------------------------------------------------
 
 TEST(BuiltBundleTest, StartsWithTheInternationalMenuAndEnds) {
+    // The add-on's settings in a folder of the test's own; its update check
+    // goes to a loopback port where nobody listens.
+    ScratchFolder settings;
+    ::setenv("ORVA_SETTINGS_DIR", settings.Path().c_str(), 1);
+    ScopedUpdateServer nobody;
     orva::MenuRegistry menus;
     std::string error;
     auto session = orva::AddonSession::Start(ORVA_ADDON_BUNDLE, APIAppl_Host, kResModule, menus, error);
@@ -188,15 +196,23 @@ TEST(BuiltBundleTest, StartsWithTheInternationalMenuAndEnds) {
                                                "Automatic update check", "Information…"};
     EXPECT_EQ(items, expected);
 
-    // A pick reaches the add-on's handler through the module boundary.
+    // A pick reaches the add-on's handler through the module boundary: the
+    // update check registers its window and starts its download.
     EXPECT_FALSE(session->Api().KeepsInMemory());
     EXPECT_EQ(menus.Pick(kResModule, 32501, 3), NoError);
     EXPECT_TRUE(session->Api().KeepsInMemory());
+    EXPECT_EQ(session->Api().ModelessWindows().Windows().size(), 1u);
     EXPECT_EQ(menus.Pick(kResModule, 32501, 6), APIERR_BADID);
 
+    // The window closes and the download stops before the module goes:
+    // nothing of the add-on's code is left on the run loop.
     EXPECT_EQ(session->End(), NoError);
+    EXPECT_TRUE(session->Api().ModelessWindows().Windows().empty());
+    EXPECT_EQ(Platform::RunLoop::Main().RunOnce(0.0, Platform::RunLoop::kCommonModes),
+              Platform::RunLoop::RunResult::Finished);
     EXPECT_TRUE(menus.Menus().empty());
     EXPECT_EQ(session->Module(), nullptr);
+    ::unsetenv("ORVA_SETTINGS_DIR");
 }
 
 TEST(BuiltBundleTest, AnotherHostApplicationIsDeclined) {

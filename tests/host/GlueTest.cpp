@@ -53,7 +53,20 @@ struct RecordingHost {
                                       (p2 != nullptr ? " p2" : "") + (p3 != nullptr ? " p3" : ""));
             return GSErrCode(-4);
         };
+        table.registerModelessWindow = [](void* ctx, Int32 id, APIModelessWindowCallBackProc* proc,
+                                          GSFlags flags, const API_Guid* guid) {
+            Self(ctx).calls.push_back("register " + std::to_string(id) +
+                                      (proc == &Window ? " window" : " other") + " " + std::to_string(flags) +
+                                      " " + std::to_string(guid->bytes[15]));
+            return GSErrCode(-5);
+        };
+        table.unregisterModelessWindow = [](void* ctx, Int32 id) {
+            Self(ctx).calls.push_back("unregister " + std::to_string(id));
+            return GSErrCode(-6);
+        };
     }
+
+    static GSErrCode Window(Int32, Int32) { return NoError; }
 
     static GSErrCode Handler(const API_MenuParams*) { return NoError; }
 };
@@ -80,12 +93,24 @@ TEST_F(GlueTest, ForwardsEveryCallWithItsArgumentsAndResult) {
     GSFlags third = 0; // what the pointers point to is the host's business
     EXPECT_EQ(ACAPI_Interface(APIInterface_SetMenuItemTextID, &ref, nullptr, &third), -4);
     EXPECT_EQ(ACAPI_Interface(APIInterface_GetMenuItemFlagsID, &ref), -4);
+    API_Guid guid = APINULLGuid;
+    guid.bytes[15] = 9;
+    EXPECT_EQ(ACAPI_RegisterModelessWindow(12, &RecordingHost::Window, 7, guid), -5);
+    EXPECT_EQ(ACAPI_RegisterModelessWindow(13, nullptr, 0), -5);
+    EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), -6);
 
-    const std::vector<std::string> expected = {
-        "menu 32503 5 13 9",          "library", "install 32504 handler", "keep 1", "keep 0", "module",
-        "string 32710 64 42 8",
-        "interface 1397573972 p1 p3", // 'SMIT'
-        "interface 1179209031 p1"};   // 'FIMG'
+    const std::vector<std::string> expected = {"menu 32503 5 13 9",
+                                               "library",
+                                               "install 32504 handler",
+                                               "keep 1",
+                                               "keep 0",
+                                               "module",
+                                               "string 32710 64 42 8",
+                                               "interface 1397573972 p1 p3", // 'SMIT'
+                                               "interface 1179209031 p1",    // 'FIMG'
+                                               "register 12 window 7 9",
+                                               "register 13 other 0 0",
+                                               "unregister 12"};
     EXPECT_EQ(host.calls, expected);
 }
 
@@ -116,6 +141,8 @@ TEST_F(GlueTest, AnOlderHostsShorterTableLacksTheLaterOperations) {
     ASSERT_EQ(SetImportedFuncAddrs(&older), NoError);
     API_MenuItemRef ref{};
     EXPECT_EQ(ACAPI_Interface(APIInterface_GetMenuItemFlagsID, &ref), APIERR_NOTSUPPORTED);
+    EXPECT_EQ(ACAPI_RegisterModelessWindow(12, nullptr, 7), APIERR_NOTSUPPORTED);
+    EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), APIERR_NOTSUPPORTED);
     EXPECT_EQ(ACAPI_GetOwnResModule(), 42);
     EXPECT_EQ(host.calls, std::vector<std::string>{"module"});
 }
@@ -130,6 +157,8 @@ TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
     lacking.getOwnResModule = nullptr;
     lacking.resourceGetLocUStr = nullptr;
     lacking.interfaceFunction = nullptr;
+    lacking.registerModelessWindow = nullptr;
+    lacking.unregisterModelessWindow = nullptr;
     API_HostFunctionTable tooShort = host.table;
     tooShort.size = API_HostFunctionTableMinSize - 1;
 
@@ -159,6 +188,8 @@ TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
         EXPECT_EQ(buffer[0], u'z');
         API_MenuItemRef ref{};
         EXPECT_EQ(ACAPI_Interface(APIInterface_SetMenuItemTextID, &ref), APIERR_NOTSUPPORTED);
+        EXPECT_EQ(ACAPI_RegisterModelessWindow(1, nullptr, 7), APIERR_NOTSUPPORTED);
+        EXPECT_EQ(ACAPI_UnregisterModelessWindow(1), APIERR_NOTSUPPORTED);
         EXPECT_TRUE(host.calls.empty());
     }
 }

@@ -419,4 +419,38 @@ TEST_F(BW_URLDownloadTest, DownloadWithoutACallbackStillRunsToItsEnd) {
     ExpectNothingLeft();
 }
 
+// What an add-on does before it is unloaded: every download it started ends
+// at once, with no further message, wherever it is.
+TEST_F(BW_URLDownloadTest, StopAllEndsEveryRunningDownloadSilently) {
+    server.Serve("/stall", TestHttpServer::Stall(1000));
+    server.Serve("/trickle", TestHttpServer::Trickle(std::string(500, 't'), 0.002));
+    server.Serve("/small", TestHttpServer::Body(200, "versions\n"));
+    Download notYetConnected, stalled, insideItsCallback, finished;
+    insideItsCallback.during = [](BW_URL_Message message) {
+        if (message == BW_URL_Progress)
+            BW_General::URLDownloadStopAll();
+    };
+    ASSERT_TRUE(Start(server.Url("/small"), finished, "finished"));
+    ASSERT_TRUE(RunUntilEnded({&finished}));
+    ASSERT_TRUE(Start(server.Url("/stall"), stalled, "stalled"));
+    ASSERT_TRUE(loop.RunUntil([&] { return !stalled.messages.empty(); }, 10.0));
+    ASSERT_TRUE(Start(server.Url("/trickle"), insideItsCallback, "trickle"));
+    ASSERT_TRUE(loop.RunUntil([&] { return insideItsCallback.progressCount > 0; }, 10.0));
+    // The trickle's callback stopped the stalled download and itself.
+    EXPECT_EQ(std::vector<std::string>{"connected"}, stalled.messages);
+    ASSERT_TRUE(Start(server.Url("/stall"), notYetConnected, "late"));
+
+    BW_General::URLDownloadStopAll();
+    clock.Advance(60.0);
+    EXPECT_EQ(RunLoop::RunResult::Finished, loop.RunOnce(0.0, RunLoop::kCommonModes));
+    EXPECT_TRUE(notYetConnected.messages.empty());
+    EXPECT_EQ(std::vector<std::string>{"connected"}, stalled.messages);
+    EXPECT_EQ((std::vector<std::string>{"connected", "progress"}), insideItsCallback.messages);
+    EXPECT_EQ(1, insideItsCallback.progressCount);
+    EXPECT_FALSE(HoldsOpen(stalled.path));
+    EXPECT_FALSE(HoldsOpen(insideItsCallback.path));
+    EXPECT_EQ((std::vector<std::string>{"connected", "progress", "completed"}), finished.messages);
+    ExpectNothingLeft();
+}
+
 } // namespace
