@@ -234,6 +234,8 @@ TEST(MenuHandlerTest, EveryItemIndexKeepsTheModuleLoaded) {
                                    : std::vector<std::string>{"KeepInMemory 1"};
         EXPECT_EQ(host.Calls(), expected) << "item " << item;
     }
+    // The update check's download is still on its way: the add-on's end stops it.
+    EXPECT_EQ(FreeData(), NoError);
 }
 
 TEST(MenuHandlerTest, NoRecordDoesNothing) {
