@@ -168,11 +168,9 @@ TEST_F(AboutWindowRun, APersonAtTheTerminalOpensTheGuideAndReadsTheAlert) {
     const std::string documents = fs::path(bundle).parent_path().string();
     SettingsFolder settings;
     const std::string record = scratch / "record";
-    // The exit status is written on the screen: tmux does not always learn it.
     const Terminal terminal(tmux, {"env", settings.Environment(), "ORVA_HOST_LANGUAGE=int",
                                    "ORVA_OPENER=" ORVA_RECORDING_OPENER, "ORVA_TEST_OPENER_RECORD=" + record,
-                                   "sh", "-c", "\"$0\" \"$@\"; echo \"exit status $?\"", ORVA_HOST_EXE,
-                                   "--addon", bundle});
+                                   ORVA_HOST_EXE, "--addon", bundle});
     ASSERT_TRUE(terminal.Started());
     const std::string hostPrompt = "Menu item, @window item, or q to quit (? for help): ";
     const std::string windowPrompt = "32500 “About OrvaSuite Library” — item to click, or list and row to "
@@ -217,7 +215,7 @@ TEST_F(AboutWindowRun, APersonAtTheTerminalOpensTheGuideAndReadsTheAlert) {
         << terminal.Screen();
     ASSERT_TRUE(shown(hostPrompt, 2)) << terminal.Screen();
     terminal.Type("q");
-    EXPECT_TRUE(shown("\nexit status 0\n", 1)) << terminal.Screen();
+    EXPECT_EQ(terminal.ExitStatus(), 0) << terminal.Screen();
     EXPECT_EQ(ReadOpenerRuns(record).size(), 1u);
 }
 

@@ -74,8 +74,7 @@ TEST(OrvaHostTerminalTest, ANewUserPicksFromTheMenuAndIsToldWhatWentWrong) {
     }
 
     terminal.Type("q");
-    ASSERT_TRUE(terminal.WaitFor([&](const std::string&) { return terminal.Ended() != "0 "; }));
-    EXPECT_EQ(terminal.Ended(), "1 0");
+    EXPECT_EQ(terminal.ExitStatus(), 0) << terminal.Screen();
     // Switched off and on again: the switch is stored as on.
     EXPECT_EQ(settings.Own(), "$AutoUpdate: 1\n");
 }

@@ -35,14 +35,26 @@ inline std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 // One tmux server with one window running the command; the server goes with
-// the object.
+// the object. The command runs under sh, which writes its exit status on the
+// screen when it ends: tmux does not always learn a pane's exit status here
+// (its child can stay unreaped), so the pane's own record of it is no help.
 class Terminal {
 public:
     Terminal(const std::string& tmux, const std::vector<std::string>& command)
         : tmux_(tmux), socket_(folder_ / "tmux.socket") {
-        std::vector<std::string> args = {"new-session", "-d", "-s", "host", "-x", "100", "-y", "50"};
+        std::vector<std::string> args = {"new-session",
+                                         "-d",
+                                         "-s",
+                                         "host",
+                                         "-x",
+                                         "100",
+                                         "-y",
+                                         "50",
+                                         "sh",
+                                         "-c",
+                                         "\"$0\" \"$@\"; status=$?; echo; echo \"exit status $status\""};
         args.insert(args.end(), command.begin(), command.end());
-        // The window stays when the host ends, so that its exit status can be read.
+        // The window stays when the program ends, so that the screen can be read.
         for (const char* word : {";", "set-option", "-t", "host", "remain-on-exit", "on"})
             args.push_back(word);
         started_ = Tmux(args).exitCode == 0;
@@ -67,13 +79,18 @@ public:
         }
         return true;
     }
-    // "1 STATUS" once the program in the window has ended, "0 " before.
-    std::string Ended() const {
-        std::string state =
-            Tmux({"display-message", "-p", "-t", "host", "#{pane_dead} #{pane_dead_status}"}).out;
-        while (!state.empty() && state.back() == '\n')
-            state.pop_back();
-        return state;
+    // The program's exit status once it has ended (waiting up to ten seconds
+    // for that); -1 when it has not.
+    int ExitStatus() const {
+        int status = -1;
+        WaitFor([&](const std::string& screen) {
+            const std::size_t at = screen.rfind("\nexit status ");
+            if (at == std::string::npos)
+                return false;
+            status = std::atoi(screen.c_str() + at + 13);
+            return true;
+        });
+        return status;
     }
 
 private:
