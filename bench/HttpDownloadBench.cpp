@@ -1,8 +1,10 @@
 // Downloads a large body from a local server with the runtime's HTTP stream,
 // read in 16384-byte chunks and written to a file as the kit's download does,
-// and the same URL with `curl -s -o`, side by side. Reports throughput and
-// the peak resident memory of each (the stream's is this process's, which
-// also holds the server; curl's is the child's).
+// with the kit's BW_General::URLDownload itself, and with `curl -s -o`, side
+// by side. Reports throughput and the peak resident memory of each (the
+// stream's and the kit's are this process's, which also holds the server;
+// curl's is the child's).
+#include "BW_General.hpp"
 #include "TestHttpServer.hpp"
 #include "platform/HttpStream.hpp"
 #include "platform/RunLoop.hpp"
@@ -11,6 +13,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,6 +137,53 @@ void BM_HttpStream(benchmark::State& state) {
         static_cast<double>(base) / 1024.0};
 }
 
+struct KitDownload {
+    bool done = false;
+    bool failed = false;
+};
+
+int KitCallBack(BW_URL_Message message, double, void* userData) {
+    KitDownload* download = static_cast<KitDownload*>(userData);
+    if (message == BW_URL_Completed || message == BW_URL_Failed) {
+        download->done = true;
+        download->failed = message == BW_URL_Failed;
+    }
+    return 0;
+}
+
+void BM_URLDownload(benchmark::State& state) {
+    const std::uint64_t mib = static_cast<std::uint64_t>(state.range(0));
+    const BW_String url(Url(mib).c_str());
+    const BW_Location destination(BW_String(TempFile().c_str()));
+    double seconds = 0;
+    long peak = 0;
+    long base = 0;
+    for (auto _ : state) {
+        ResetPeakRss();
+        base = std::max(base, StatusKiB("self", "VmRSS:"));
+        KitDownload download;
+        const double start = Platform::Steady().Now();
+        if (!BW_General::URLDownload(url, destination, &KitCallBack, &download)) {
+            state.SkipWithError("download did not start");
+            break;
+        }
+        RunLoop::Main().RunUntil([&] { return download.done; });
+        seconds += Platform::Steady().Now() - start;
+        peak = std::max(peak, PeakRssKiB());
+        struct stat st;
+        if (download.failed || ::stat(TempFile().c_str(), &st) != 0 ||
+            static_cast<std::uint64_t>(st.st_size) != mib * kMiB)
+            state.SkipWithError("download failed or incomplete");
+        ::unlink(TempFile().c_str());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * mib * kMiB));
+    state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024.0;
+    state.counters["base_rss_MiB"] = static_cast<double>(base) / 1024.0;
+    sFigures["kit/" + std::to_string(mib)] = {static_cast<double>(state.iterations() * mib * kMiB) / seconds,
+                                              static_cast<double>(peak) / 1024.0,
+                                              static_cast<double>(base) / 1024.0};
+}
+
 void BM_CurlCli(benchmark::State& state) {
     const std::uint64_t mib = static_cast<std::uint64_t>(state.range(0));
     const std::string url = Url(mib);
@@ -170,8 +220,10 @@ void BM_CurlCli(benchmark::State& state) {
 
 // Interleaved so that both see the same machine state.
 BENCHMARK(BM_HttpStream)->Arg(16)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_URLDownload)->Arg(16)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlCli)->Arg(16)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HttpStream)->Arg(256)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_URLDownload)->Arg(256)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlCli)->Arg(256)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
@@ -183,16 +235,21 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const char* size : {"16", "256"}) {
-        const auto stream = sFigures.find(std::string("stream/") + size);
         const auto curl = sFigures.find(std::string("curl/") + size);
-        if (stream == sFigures.end() || curl == sFigures.end())
+        if (curl == sFigures.end())
             continue;
-        std::printf(
-            "%s MiB: stream %.0f MiB/s, resident %.1f MiB before, peak %.1f MiB; curl %.0f MiB/s, peak %.1f "
-            "MiB; throughput ratio %.2f\n",
-            size, stream->second.bytesPerSecond / kMiB, stream->second.baseMiB, stream->second.peakMiB,
-            curl->second.bytesPerSecond / kMiB, curl->second.peakMiB,
-            stream->second.bytesPerSecond / curl->second.bytesPerSecond);
+        std::printf("%s MiB: curl %.0f MiB/s, peak %.1f MiB\n", size, curl->second.bytesPerSecond / kMiB,
+                    curl->second.peakMiB);
+        for (const char* who : {"stream", "kit"}) {
+            const auto ours = sFigures.find(std::string(who) + "/" + size);
+            if (ours == sFigures.end())
+                continue;
+            std::printf(
+                "  %-6s %.0f MiB/s, resident %.1f MiB before, peak %.1f MiB; throughput ratio to curl "
+                "%.2f\n",
+                who, ours->second.bytesPerSecond / kMiB, ours->second.baseMiB, ours->second.peakMiB,
+                ours->second.bytesPerSecond / curl->second.bytesPerSecond);
+        }
     }
     return 0;
 }

@@ -124,6 +124,22 @@ int BW_File::WriteFullText(const BW_String& text, BW_String::Encoding enc, bool 
     return Result_Success;
 }
 
+int BW_File::WriteBin(const char* data, unsigned long size) {
+    if (hostFile == nullptr)
+        return Result_NoFile;
+    if (data == nullptr && size > 0)
+        return Result_Failed;
+    return BW_File_ResultOf(hostFile->WriteBin(data, size));
+}
+
+int BW_File::Close() {
+    if (hostFile == nullptr)
+        return Result_NoFile;
+    const GSErrCode err = hostFile->Close();
+    THIS_Release();
+    return BW_File_ResultOf(err);
+}
+
 int BW_File::ReadFullText(const BW_Location& location, BW_String& text, bool detect,
                           BW_String::Encoding enc) {
     BW_File file;

@@ -49,6 +49,12 @@ public:
     // success only).
     int WriteFullText(const BW_String& text, BW_String::Encoding enc, bool withBOM, unsigned long* written);
 
+    // size raw bytes at the file's position.
+    int WriteBin(const char* data, unsigned long size);
+    // Closes and releases the host file; the BW_File is empty again (as
+    // before Open). 1 when it held none, else the closing's code.
+    int Close();
+
     static int ReadFullText(const BW_Location& location, BW_String& text, bool detect,
                             BW_String::Encoding enc);
     // Creates a missing file; append writes after the old content (and a

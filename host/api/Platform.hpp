@@ -7,3 +7,4 @@
 #include "platform/HttpStream.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/TextCodec.hpp"
+#include "platform/UrlEscape.hpp"

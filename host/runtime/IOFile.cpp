@@ -98,9 +98,11 @@ GSErrCode File::Open(int mode, int access) {
              ::flock(fd, (access == ExclusiveAccess ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
         err = LastError();
     // Emptied only once the lock is held; devices such as /dev/full have
-    // nothing to empty.
+    // nothing to empty. An empty file is left alone: some file systems
+    // (ext4) flush a truncated file when it is closed, which would stall the
+    // close of every new file written in this mode.
     else if ((mode == WriteEmptyMode || mode == ReadWriteEmptyMode) && S_ISREG(st.st_mode) &&
-             ::ftruncate(fd, 0) != 0)
+             st.st_size > 0 && ::ftruncate(fd, 0) != 0)
         err = LastError();
     if (err != NoError) {
         ::close(fd);

@@ -211,6 +211,28 @@ TEST_F(BW_FileTest, OpenChecksTheModeBeforeTouchingTheFile) {
     EXPECT_EQ(2, file.Open(At("nofolder/x"), 2));
 }
 
+TEST_F(BW_FileTest, OpenFileWritesChunksAndCloses) {
+    ASSERT_TRUE(scratch.Write("f", "old content that goes"));
+    BW_File file;
+    EXPECT_EQ(1, file.WriteBin("x", 1));
+    EXPECT_EQ(1, file.Close());
+    ASSERT_EQ(0, file.Open(At("f"), 2));
+    EXPECT_EQ(0, file.WriteBin("first ", 6));
+    EXPECT_EQ(0, file.WriteBin("", 0));
+    EXPECT_EQ(0, file.WriteBin("second", 6));
+    EXPECT_EQ(6, file.WriteBin(nullptr, 3));
+    EXPECT_EQ(0, file.Close());
+    EXPECT_EQ("first second", scratch.Read("f"));
+    // Closed means empty again, as before Open.
+    EXPECT_EQ(1, file.WriteBin("x", 1));
+    EXPECT_EQ(1, file.Close());
+    // A file opened for reading refuses writes with the host's code.
+    ASSERT_EQ(0, file.Open(At("f"), 0));
+    EXPECT_EQ(5, file.WriteBin("x", 1));
+    EXPECT_EQ(0, file.Close());
+    EXPECT_EQ("first second", scratch.Read("f"));
+}
+
 TEST_F(BW_FileTest, WriteBinReplacesAppendsOrRefusesToCreate) {
     struct Case {
         bool existing;

@@ -1,0 +1,39 @@
+// The kit's general services, one group per job, as static members of
+// BW_General so that every add-on of the suite reaches them the same way.
+#pragma once
+
+#include "BW_Location.hpp"
+#include "BW_String.hpp"
+
+// --- HTTP download -----------------------------------------------------------
+
+// What a download tells its caller.
+enum BW_URL_Message {
+    BW_URL_Connected = 0, // the connection is open (fraction 0.0)
+    BW_URL_Failed = 1,    // error, unwritable destination or time-out; final (0.0)
+    BW_URL_Progress = 2,  // a chunk was read and written (always 0.5)
+    BW_URL_Completed = 3  // the whole body is in the file, closed; final (0.0)
+};
+
+// The answer to BW_URL_Connected that abandons the download; the answers to
+// every other message are ignored.
+enum { BW_URL_Abandon = 1 };
+
+// Called on the main thread with (message, fraction, user data).
+typedef int (*BW_URL_CallBack)(BW_URL_Message message, double fraction, void* userData);
+
+class BW_General {
+public:
+    // --- HTTP download ---------------------------------------------------------
+
+    // Starts an HTTP GET of url whose body (whatever the status code) goes
+    // into the file at destination, created or emptied when the connection
+    // opens. The transfer runs on the main run loop; callBack (may be null)
+    // then receives BW_URL_Connected, a BW_URL_Progress per chunk and exactly
+    // one of BW_URL_Completed or BW_URL_Failed, unless it abandons the
+    // download at BW_URL_Connected. The whole transfer has 60 seconds.
+    // False, with no callback ever and nothing left running, when it cannot
+    // start (an empty or unusable URL).
+    static bool URLDownload(const BW_String& url, const BW_Location& destination, BW_URL_CallBack callBack,
+                            void* userData);
+};

@@ -1,0 +1,210 @@
+// BW_General::URLDownload: an HTTP GET on the runtime's read stream, scheduled
+// with its time-out timer on the main run loop in the common modes, so that it
+// goes on behind modal dialogs.
+#include "BW_File.hpp"
+#include "BW_General.hpp"
+
+#include "platform/HttpStream.hpp"
+#include "platform/RunLoop.hpp"
+#include "platform/UrlEscape.hpp"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using Platform::HttpStream;
+using Platform::RunLoop;
+
+const double sTimeOutSeconds = 60.0;
+const unsigned long sReadBufferSize = 16384;
+// Open completed, bytes available, error occurred, end encountered.
+const unsigned sStreamEvents = 27;
+// The characters that separate the parts of a URL and its query.
+const char sDelimiters[] = ":/?#[]@!$&'()*+,;=";
+
+enum { sStatusConnected = 0, sStatusReceiving = 50, sStatusCompleted = 101, sStatusFailed = -1 };
+
+// One running download, the context of its stream client and its timer.
+struct URLDownloadParams {
+    BW_URL_CallBack callBack;
+    void* userData;
+    std::string url; // the prepared address: the platform keeps no URL object of its own
+    RunLoop::TimerId timer;
+    std::unique_ptr<HttpStream> stream;
+    BW_String destination;
+    BW_File file;
+    int status;
+
+    // A callback may turn the run loop (an alert) and so let the timer or the
+    // stream end the download while one of its handlers is still on the
+    // stack: the handlers then stop, and the record goes with the last one.
+    int handlersRunning;
+    bool finalSent; // the final message went out (or the download was abandoned)
+    bool terminated;
+};
+
+void TerminateDownload(URLDownloadParams* params);
+
+int URLDownload_Send(URLDownloadParams* params, BW_URL_Message message, double fraction) {
+    if (params->callBack == nullptr)
+        return 0;
+    return params->callBack(message, fraction, params->userData);
+}
+
+// The end of a download: the file is closed first, so that the receiver of
+// the final message may read it at once.
+void URLDownload_Finish(URLDownloadParams* params, BW_URL_Message message) {
+    params->file.Close();
+    params->finalSent = true;
+    URLDownload_Send(params, message, 0.0);
+    params->status = message == BW_URL_Completed ? sStatusCompleted : sStatusFailed;
+    TerminateDownload(params);
+}
+
+void URLDownload_Enter(URLDownloadParams* params) {
+    ++params->handlersRunning;
+}
+
+void URLDownload_Leave(URLDownloadParams* params) {
+    if (--params->handlersRunning == 0 && params->terminated)
+        delete params;
+}
+
+void URLDownload_Connected(URLDownloadParams* params) {
+    params->status = sStatusConnected;
+    const int answer = URLDownload_Send(params, BW_URL_Connected, 0.0);
+    if (params->finalSent)
+        return; // ended while the callback ran
+    if (answer == BW_URL_Abandon) {
+        params->finalSent = true;
+        TerminateDownload(params);
+        return;
+    }
+    if (params->file.Open(BW_Location(params->destination), 2) != BW_File::Result_Success)
+        URLDownload_Finish(params, BW_URL_Failed);
+}
+
+void URLDownload_BytesAvailable(HttpStream& stream, URLDownloadParams* params) {
+    char buffer[sReadBufferSize];
+    const long count = stream.Read(buffer, sReadBufferSize);
+    if (count > 0) {
+        // A failed write is not the caller's concern; the transfer goes on.
+        params->file.WriteBin(buffer, static_cast<unsigned long>(count));
+        params->status = sStatusReceiving;
+        URLDownload_Send(params, BW_URL_Progress, 0.5);
+    } else if (count == 0) {
+        URLDownload_Finish(params, BW_URL_Completed);
+    } else if (count != HttpStream::kWouldBlock) {
+        URLDownload_Finish(params, BW_URL_Failed);
+    }
+}
+
+void ReadStreamClientCallBack(HttpStream& stream, HttpStream::Event type, URLDownloadParams* params) {
+    if (params->finalSent)
+        return;
+    URLDownload_Enter(params);
+    switch (type) {
+    case HttpStream::kOpenCompleted:
+        URLDownload_Connected(params);
+        break;
+    case HttpStream::kBytesAvailable:
+        URLDownload_BytesAvailable(stream, params);
+        break;
+    case HttpStream::kErrorOccurred:
+        URLDownload_Finish(params, BW_URL_Failed);
+        break;
+    case HttpStream::kEndEncountered:
+        URLDownload_Finish(params, BW_URL_Completed);
+        break;
+    default:
+        break;
+    }
+    URLDownload_Leave(params);
+}
+
+// The time-out counts from the start and is not re-armed by data.
+void NetworkTimerProc(RunLoop::TimerId, URLDownloadParams* params) {
+    params->timer = 0; // a one-shot timer that fired is gone
+    if (params->finalSent)
+        return;
+    URLDownload_Enter(params);
+    URLDownload_Finish(params, BW_URL_Failed);
+    URLDownload_Leave(params);
+}
+
+// Releases all a download holds; the stream first, so that no event follows.
+void TerminateDownload(URLDownloadParams* params) {
+    if (params->terminated)
+        return;
+    params->terminated = true;
+    if (params->stream) {
+        params->stream->SetClient(0, {});
+        params->stream->Unschedule(RunLoop::Main(), RunLoop::kCommonModes);
+        params->stream->Close();
+        params->stream.reset();
+    }
+    params->file.Close();
+    params->url.clear();
+    if (params->timer != 0) {
+        RunLoop::Main().RemoveTimer(params->timer);
+        params->timer = 0;
+    }
+}
+
+// Escapes are removed, then applied again for UTF-8, so that an address that
+// arrives partly escaped and partly raw reaches the server in one form.
+// Escapes of the characters that delimit a URL's parts stay: decoded, an
+// escaped "/", "?", "#" or "&" would change which part a text belongs to.
+// The text goes to UTF-8 directly: through the 8-bit default encoding, a
+// character outside it would become "?" and start a query.
+bool URLDownload_PrepareURL(const BW_String& url, std::string& prepared) {
+    const BW_CString bytes = url.ToCStr(BW_String::Encoding_UTF8);
+    if (bytes.data == nullptr || bytes.length <= 1)
+        return false;
+    prepared = Platform::UrlNormalizePercentEscapes(std::string(bytes.data, bytes.length - 1), sDelimiters);
+    return !prepared.empty();
+}
+
+} // namespace
+
+bool BW_General::URLDownload(const BW_String& url, const BW_Location& destination, BW_URL_CallBack callBack,
+                             void* userData) {
+    if (url.data == nullptr || url.length == 0)
+        return false;
+    std::string prepared;
+    if (!URLDownload_PrepareURL(url, prepared))
+        return false;
+    std::unique_ptr<HttpStream> stream = HttpStream::CreateGet(prepared);
+    if (!stream)
+        return false;
+    if (!stream->SetFollowRedirects(true))
+        return false; // released with the stream, never opened
+
+    URLDownloadParams* params = new URLDownloadParams();
+    params->callBack = callBack;
+    params->userData = userData;
+    params->url = prepared;
+    params->timer = 0;
+    params->destination = destination;
+    params->status = sStatusConnected;
+    params->handlersRunning = 0;
+    params->finalSent = false;
+    params->terminated = false;
+
+    stream->SetClient(sStreamEvents, [params](HttpStream& s, HttpStream::Event event) {
+        ReadStreamClientCallBack(s, event, params);
+    });
+    if (!stream->Schedule(RunLoop::Main(), RunLoop::kCommonModes) || !stream->Open()) {
+        stream->SetClient(0, {});
+        stream->Unschedule(RunLoop::Main(), RunLoop::kCommonModes);
+        stream->Close();
+        delete params;
+        return false;
+    }
+    params->stream = std::move(stream);
+    params->timer = RunLoop::Main().AddTimer(
+        sTimeOutSeconds, 0.0, [params](RunLoop::TimerId id) { NetworkTimerProc(id, params); },
+        RunLoop::kCommonModes);
+    return true;
+}

@@ -1,0 +1,422 @@
+// BW_General::URLDownload against the local test server on 127.0.0.1, with
+// the main run loop on a manual clock so that the 60-second time-out is
+// reached without waiting for it.
+#include "BW_General.hpp"
+#include "KitPaths.hpp"
+#include "ScratchFolder.hpp"
+#include "TestHttpServer.hpp"
+
+#include "platform/Clock.hpp"
+#include "platform/RunLoop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using OrvaTest::TestHttpServer;
+using Platform::RunLoop;
+
+int OpenFdCount() {
+    DIR* dir = ::opendir("/proc/self/fd");
+    int count = 0;
+    while (dir != nullptr && ::readdir(dir) != nullptr)
+        ++count;
+    if (dir != nullptr)
+        ::closedir(dir);
+    return count;
+}
+
+// Whether this process holds a descriptor open on the file at path.
+bool HoldsOpen(const std::string& path) {
+    DIR* dir = ::opendir("/proc/self/fd");
+    bool found = false;
+    while (dirent* entry = dir != nullptr ? ::readdir(dir) : nullptr) {
+        char target[4096];
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == path)
+            found = true;
+    }
+    if (dir != nullptr)
+        ::closedir(dir);
+    return found;
+}
+
+const char* Name(BW_URL_Message message) {
+    switch (message) {
+    case BW_URL_Connected:
+        return "connected";
+    case BW_URL_Failed:
+        return "failed";
+    case BW_URL_Progress:
+        return "progress";
+    case BW_URL_Completed:
+        return "completed";
+    }
+    return "?";
+}
+
+// What one download told its callback: the messages (a run of progress as
+// one "progress"), with checks that hold for every message.
+struct Download {
+    std::string path; // the destination
+    int answerToConnected = 0;
+    std::function<void(BW_URL_Message)> during; // runs inside the callback
+
+    std::vector<std::string> messages;
+    int progressCount = 0;
+    int finals = 0;
+    bool fileOpenAtFinal = false;
+    std::string fileAtFinal;
+
+    static int CallBack(BW_URL_Message message, double fraction, void* userData) {
+        return static_cast<Download*>(userData)->Take(message, fraction);
+    }
+
+    int Take(BW_URL_Message message, double fraction) {
+        EXPECT_EQ(finals, 0) << Name(message) << " after the final message";
+        EXPECT_EQ(fraction, message == BW_URL_Progress ? 0.5 : 0.0) << Name(message);
+        if (message != BW_URL_Progress || messages.empty() || messages.back() != "progress")
+            messages.push_back(Name(message));
+        if (message == BW_URL_Progress)
+            ++progressCount;
+        if (message == BW_URL_Completed || message == BW_URL_Failed) {
+            ++finals;
+            fileOpenAtFinal = HoldsOpen(path);
+            fileAtFinal = ScratchFolder::ReadPath(path);
+        }
+        if (during)
+            during(message);
+        return message == BW_URL_Connected ? answerToConnected : 0;
+    }
+
+    bool Ended() const { return finals > 0 || (answerToConnected == BW_URL_Abandon && !messages.empty()); }
+};
+
+class BW_URLDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch.IsValid());
+        loop.SetClock(&clock);
+        baselineFds = OpenFdCount();
+    }
+    void TearDown() override { loop.SetClock(nullptr); }
+
+    bool Start(const std::string& url, Download& download, const std::string& file = "out.bin") {
+        download.path = scratch / file;
+        return BW_General::URLDownload(BW_String(url.c_str(), BW_String::Encoding_UTF8),
+                                       LocationOf(download.path), &Download::CallBack, &download);
+    }
+
+    // Turns the loop (real time bounded) until every download has ended.
+    bool RunUntilEnded(const std::vector<Download*>& downloads) {
+        return loop.RunUntil(
+            [&] {
+                for (const Download* d : downloads)
+                    if (!d->Ended())
+                        return false;
+                return true;
+            },
+            20.0);
+    }
+
+    // Nothing of a finished download is left: no timer or stream on the loop
+    // (even far in the future), no socket, no file descriptor.
+    void ExpectNothingLeft() {
+        clock.Advance(3600.0);
+        EXPECT_EQ(RunLoop::RunResult::Finished, loop.RunOnce(0.0, RunLoop::kCommonModes));
+        EXPECT_TRUE(server.WaitIdle());
+        EXPECT_EQ(baselineFds, OpenFdCount());
+    }
+
+    RunLoop& loop = RunLoop::Main();
+    Platform::ManualClock clock{1000.0};
+    TestHttpServer server;
+    ScratchFolder scratch;
+    int baselineFds = 0;
+};
+
+std::string PatternBody(std::size_t size) {
+    std::string body(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        body[i] = TestHttpServer::PatternByte(i);
+    return body;
+}
+
+TEST_F(BW_URLDownloadTest, WholeBodyLandsInTheFileWhateverTheStatus) {
+    const std::string big = PatternBody(200 * 1024 + 7);
+    server.Serve("/small", TestHttpServer::Body(200, "versions\n"));
+    server.Serve("/empty", TestHttpServer::Body(200, ""));
+    server.Serve("/big", TestHttpServer::Body(200, big));
+    server.Serve("/missing", TestHttpServer::Body(404, "<h1>not here</h1>"));
+    server.Serve("/error", TestHttpServer::Body(500, "oops"));
+    server.Serve("/moved", TestHttpServer::Redirect(302, "/small"));
+    server.Serve("/moved-twice", TestHttpServer::Redirect(301, server.Url("/moved")));
+    struct Case {
+        const char* target;
+        std::string body;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"/small", "versions\n", {"connected", "progress", "completed"}},
+        {"/empty", "", {"connected", "completed"}},
+        {"/big", big, {"connected", "progress", "completed"}},
+        {"/missing", "<h1>not here</h1>", {"connected", "progress", "completed"}},
+        {"/error", "oops", {"connected", "progress", "completed"}},
+        {"/moved", "versions\n", {"connected", "progress", "completed"}},
+        {"/moved-twice", "versions\n", {"connected", "progress", "completed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Download download;
+        ASSERT_TRUE(Start(server.Url(c.target), download));
+        ASSERT_TRUE(RunUntilEnded({&download}));
+        EXPECT_EQ(c.messages, download.messages);
+        EXPECT_EQ(1, download.finals);
+        EXPECT_FALSE(download.fileOpenAtFinal);
+        EXPECT_TRUE(download.fileAtFinal == c.body) << download.fileAtFinal.size() << " bytes";
+        // Chunks of at most 16384 bytes, each announced.
+        EXPECT_GE(download.progressCount, static_cast<int>((c.body.size() + 16383) / 16384));
+        ExpectNothingLeft();
+    }
+}
+
+TEST_F(BW_URLDownloadTest, DestinationIsEmptiedBeforeTheNewBody) {
+    ASSERT_TRUE(scratch.Write("out.bin", std::string(5000, 'x')));
+    server.Serve("/short", TestHttpServer::Body(200, "new"));
+    Download download;
+    ASSERT_TRUE(Start(server.Url("/short"), download));
+    ASSERT_TRUE(RunUntilEnded({&download}));
+    EXPECT_EQ("new", scratch.Read("out.bin"));
+    ExpectNothingLeft();
+}
+
+TEST_F(BW_URLDownloadTest, FailuresEndWithOneFailedMessageAndKeepWhatArrived) {
+    server.Serve("/cut", TestHttpServer::CloseMidBody("first part", 1000));
+    const std::string refused = "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x";
+    struct Case {
+        std::string url;
+        const char* file;
+        std::vector<std::string> messages;
+        const char* content; // nullptr: no file
+    } cases[] = {
+        {server.Url("/cut"), "cut.bin", {"connected", "progress", "failed"}, "first part"},
+        {refused, "refused.bin", {"failed"}, nullptr},
+        // The destination's folder does not exist.
+        {server.Url("/cut"), "no/such/folder/out.bin", {"connected", "failed"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url + " " + c.file);
+        Download download;
+        ASSERT_TRUE(Start(c.url, download, c.file));
+        ASSERT_TRUE(RunUntilEnded({&download}));
+        EXPECT_EQ(c.messages, download.messages);
+        EXPECT_EQ(1, download.finals);
+        EXPECT_FALSE(download.fileOpenAtFinal);
+        EXPECT_EQ(c.content != nullptr ? c.content : "<missing>", scratch.Read(c.file));
+        ExpectNothingLeft();
+    }
+}
+
+TEST_F(BW_URLDownloadTest, StalledTransferFailsSixtySecondsAfterTheStart) {
+    server.Serve("/stall", TestHttpServer::Stall(1000));
+    Download download;
+    ASSERT_TRUE(Start(server.Url("/stall"), download));
+    ASSERT_TRUE(loop.RunUntil([&] { return !download.messages.empty(); }, 10.0));
+    EXPECT_EQ(std::vector<std::string>{"connected"}, download.messages);
+
+    clock.Advance(59.9);
+    loop.RunOnce(0.05);
+    loop.RunOnce(0.05);
+    EXPECT_EQ(0, download.finals);
+
+    clock.Advance(0.1);
+    ASSERT_TRUE(RunUntilEnded({&download}));
+    EXPECT_EQ((std::vector<std::string>{"connected", "failed"}), download.messages);
+    EXPECT_FALSE(download.fileOpenAtFinal);
+    EXPECT_EQ("", scratch.Read("out.bin"));
+    ExpectNothingLeft();
+}
+
+TEST_F(BW_URLDownloadTest, DataStillArrivingDoNotPutTheTimeOutOff) {
+    const std::string body(2000, 't');
+    server.Serve("/trickle", TestHttpServer::Trickle(body, 0.002));
+    Download download;
+    // Ten seconds pass with every chunk: the sixtieth second comes long
+    // before the last byte.
+    download.during = [&](BW_URL_Message message) {
+        if (message == BW_URL_Progress)
+            clock.Advance(10.0);
+    };
+    ASSERT_TRUE(Start(server.Url("/trickle"), download));
+    ASSERT_TRUE(RunUntilEnded({&download}));
+    EXPECT_EQ((std::vector<std::string>{"connected", "progress", "failed"}), download.messages);
+    EXPECT_GE(download.progressCount, 6);
+    EXPECT_LT(download.fileAtFinal.size(), body.size());
+    EXPECT_EQ(body.substr(0, download.fileAtFinal.size()), download.fileAtFinal);
+    ExpectNothingLeft();
+}
+
+TEST_F(BW_URLDownloadTest, AbandonedAtConnectionNothingFollowsAndNoFileIsMade) {
+    server.Serve("/stall", TestHttpServer::Stall(1000));
+    server.Serve("/small", TestHttpServer::Body(200, "versions\n"));
+    for (const char* target : {"/stall", "/small"}) {
+        SCOPED_TRACE(target);
+        Download download;
+        download.answerToConnected = BW_URL_Abandon;
+        ASSERT_TRUE(Start(server.Url(target), download));
+        ASSERT_TRUE(RunUntilEnded({&download}));
+        EXPECT_EQ(std::vector<std::string>{"connected"}, download.messages);
+        EXPECT_FALSE(scratch.Exists("out.bin"));
+        ExpectNothingLeft();
+        EXPECT_EQ(std::vector<std::string>{"connected"}, download.messages);
+    }
+}
+
+TEST_F(BW_URLDownloadTest, AnswersOtherThanAbandonLetTheDownloadGoOn) {
+    server.Serve("/small", TestHttpServer::Body(200, "versions\n"));
+    for (int answer : {0, 2, -1}) {
+        SCOPED_TRACE(answer);
+        Download download;
+        download.answerToConnected = answer;
+        ASSERT_TRUE(Start(server.Url("/small"), download));
+        ASSERT_TRUE(RunUntilEnded({&download}));
+        EXPECT_EQ((std::vector<std::string>{"connected", "progress", "completed"}), download.messages);
+        ExpectNothingLeft();
+    }
+}
+
+TEST_F(BW_URLDownloadTest, TimeOutDuringACallbackThatTurnsTheLoopEndsTheDownloadOnce) {
+    // A callback that shows a modal dialog turns the loop in the modal mode;
+    // the time-out falls due meanwhile.
+    server.Serve("/stall", TestHttpServer::Stall(1000));
+    server.Serve("/trickle", TestHttpServer::Trickle(std::string(500, 't'), 0.002));
+    struct Case {
+        const char* target;
+        BW_URL_Message modalAt;
+        std::vector<std::string> messages;
+        bool fileMade;
+    } cases[] = {
+        {"/stall", BW_URL_Connected, {"connected", "failed"}, false},
+        {"/trickle", BW_URL_Progress, {"connected", "progress", "failed"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Download download;
+        bool modalShown = false;
+        download.during = [&](BW_URL_Message message) {
+            if (message != c.modalAt || modalShown)
+                return;
+            modalShown = true;
+            clock.Advance(60.0);
+            loop.RunUntil([&] { return download.finals > 0; }, 10.0, RunLoop::kModalMode);
+        };
+        ASSERT_TRUE(Start(server.Url(c.target), download));
+        ASSERT_TRUE(RunUntilEnded({&download}));
+        ExpectNothingLeft();
+        EXPECT_EQ(c.messages, download.messages);
+        EXPECT_EQ(1, download.finals);
+        EXPECT_EQ(c.fileMade, scratch.Exists("out.bin"));
+        EXPECT_FALSE(HoldsOpen(download.path));
+    }
+}
+
+TEST_F(BW_URLDownloadTest, EscapedAndRawAddressesMakeTheSameRequest) {
+    struct Case {
+        std::vector<std::string> targets; // ways of writing one address
+        std::string requestTarget;
+    } cases[] = {
+        {{"/update plugins/versions 16.txt", "/update%20plugins/versions%2016.txt",
+          "/update%20plugins/versions 16.txt"},
+         "/update%20plugins/versions%2016.txt"},
+        {{"/caf\xC3\xA9 cr\xC3\xA8me", "/caf%C3%A9%20cr%c3%a8me"}, "/caf%C3%A9%20cr%C3%A8me"},
+        {{"/q?x=1 2&y=\"z\"", "/q?x=1%202&y=%22z%22"}, "/q?x=1%202&y=%22z%22"},
+        {{"/100%", "/100%25"}, "/100%25"},
+        // An escaped delimiter keeps its meaning.
+        {{"/a%2fb?v=c%26d", "/a%2Fb?v=c%26d"}, "/a%2Fb?v=c%26d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requestTarget);
+        for (const std::string& target : c.targets) {
+            SCOPED_TRACE(target);
+            const std::size_t before = server.RequestLines().size();
+            Download download;
+            ASSERT_TRUE(Start(server.Url(target), download));
+            ASSERT_TRUE(RunUntilEnded({&download}));
+            const std::vector<std::string> lines = server.RequestLines();
+            ASSERT_EQ(before + 1, lines.size());
+            EXPECT_EQ("GET " + c.requestTarget + " HTTP/1.1", lines.back());
+            ExpectNothingLeft();
+        }
+    }
+}
+
+TEST_F(BW_URLDownloadTest, AddressesThatCannotStartAreRefusedWithoutACallback) {
+    const BW_String null;
+    const BW_String empty("");
+    const BW_String ftp("ftp://127.0.0.1/versions.txt");
+    const BW_String relative("/update_plugins/versions16.txt");
+    const BW_String noHost("http://");
+    for (const BW_String* url : {&null, &empty, &ftp, &relative, &noHost}) {
+        SCOPED_TRACE(url->length);
+        Download download;
+        download.path = scratch / "out.bin";
+        EXPECT_FALSE(
+            BW_General::URLDownload(*url, LocationOf(download.path), &Download::CallBack, &download));
+        EXPECT_EQ(RunLoop::RunResult::Finished, loop.RunOnce(0.0, RunLoop::kCommonModes));
+        EXPECT_TRUE(download.messages.empty());
+        EXPECT_FALSE(scratch.Exists("out.bin"));
+    }
+    EXPECT_TRUE(server.RequestLines().empty());
+    EXPECT_EQ(baselineFds, OpenFdCount());
+}
+
+TEST_F(BW_URLDownloadTest, SeveralDownloadsAtOnceEachGetTheirOwnBodyAndEnd) {
+    const std::string big = PatternBody(300 * 1024);
+    server.Serve("/a", TestHttpServer::Body(200, "first"));
+    server.Serve("/b", TestHttpServer::Body(200, big));
+    server.Serve("/c", TestHttpServer::Stall(10));
+    server.Serve("/d", TestHttpServer::Body(404, ""));
+    Download a, b, c, d;
+    ASSERT_TRUE(Start(server.Url("/a"), a, "a"));
+    ASSERT_TRUE(Start(server.Url("/b"), b, "b"));
+    ASSERT_TRUE(Start(server.Url("/c"), c, "c"));
+    ASSERT_TRUE(Start(server.Url("/d"), d, "d"));
+    ASSERT_TRUE(RunUntilEnded({&a, &b, &d}));
+    EXPECT_EQ(0, c.finals);
+    clock.Advance(60.0);
+    ASSERT_TRUE(RunUntilEnded({&c}));
+    for (const Download* download : {&a, &b, &c, &d})
+        EXPECT_EQ(1, download->finals);
+    EXPECT_EQ("completed", a.messages.back());
+    EXPECT_EQ("completed", b.messages.back());
+    EXPECT_EQ("failed", c.messages.back());
+    EXPECT_EQ("completed", d.messages.back());
+    EXPECT_EQ("first", scratch.Read("a"));
+    EXPECT_TRUE(scratch.Read("b") == big);
+    EXPECT_EQ("", scratch.Read("d"));
+    ExpectNothingLeft();
+}
+
+TEST_F(BW_URLDownloadTest, DownloadWithoutACallbackStillRunsToItsEnd) {
+    server.Serve("/small", TestHttpServer::Body(200, "versions\n"));
+    server.Serve("/stall", TestHttpServer::Stall(10));
+    ASSERT_TRUE(BW_General::URLDownload(BW_String(server.Url("/small").c_str()), LocationOf(scratch / "a"),
+                                        nullptr, nullptr));
+    ASSERT_TRUE(BW_General::URLDownload(BW_String(server.Url("/stall").c_str()), LocationOf(scratch / "b"),
+                                        nullptr, nullptr));
+    ASSERT_TRUE(
+        loop.RunUntil([&] { return scratch.Read("a") == "versions\n" && !HoldsOpen(scratch / "a"); }, 10.0));
+    clock.Advance(60.0);
+    // Returns once nothing can fire any more: the stalled one has ended too.
+    EXPECT_FALSE(loop.RunUntil([] { return false; }, 10.0));
+    ExpectNothingLeft();
+}
+
+} // namespace
