@@ -43,7 +43,7 @@ public:
         : tmux_(tmux), socket_(folder_ / "tmux.socket") {
         std::vector<std::string> args = {"new-session", "-d", "-s", "host", "-x", "100", "-y", "50"};
         args.insert(args.end(), command.begin(), command.end());
-        // The window stays when the host ends, so that its exit status can be read.
+        // The window stays when its program ends, so that its last words can be read.
         for (const char* word : {";", "set-option", "-t", "host", "remain-on-exit", "on"})
             args.push_back(word);
         started_ = Tmux(args).exitCode == 0;
@@ -67,14 +67,6 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return true;
-    }
-    // "1 STATUS" once the program in the window has ended, "0 " before.
-    std::string Ended() const {
-        std::string state =
-            Tmux({"display-message", "-p", "-t", "host", "#{pane_dead} #{pane_dead_status}"}).out;
-        while (!state.empty() && state.back() == '\n')
-            state.pop_back();
-        return state;
     }
 
 private:
@@ -103,8 +95,10 @@ TEST(OrvaHostTerminalTest, ANewUserPicksFromTheMenuAndIsToldWhatWentWrong) {
     if (tmux.empty())
         GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
     SettingsFolder settings;
-    // Started as a person starts it: no options, the input a terminal.
-    const Terminal terminal(tmux, {"env", settings.Environment(), "ORVA_HOST_LANGUAGE=int", ORVA_HOST_EXE});
+    // Started as a person starts it: no options, the input a terminal. The
+    // shell around it writes its exit status on the screen when it ends.
+    const Terminal terminal(tmux, {"env", settings.Environment(), "ORVA_HOST_LANGUAGE=int", "sh", "-c",
+                                   "\"$0\"; echo \"[exit status $?]\"", ORVA_HOST_EXE});
     ASSERT_TRUE(terminal.Started());
     auto prompts = [](std::size_t n) {
         return [n](const std::string& screen) { return Count(screen, kPrompt) >= n; };
@@ -150,8 +144,11 @@ TEST(OrvaHostTerminalTest, ANewUserPicksFromTheMenuAndIsToldWhatWentWrong) {
     }
 
     terminal.Type("q");
-    ASSERT_TRUE(terminal.WaitFor([&](const std::string&) { return terminal.Ended() != "0 "; }));
-    EXPECT_EQ(terminal.Ended(), "1 0");
+    ASSERT_TRUE(terminal.WaitFor([](const std::string& screen) {
+        return screen.find("[exit status ") != std::string::npos;
+    })) << terminal.Screen();
+    EXPECT_NE(terminal.Screen().find(std::string(kPrompt) + "q\n[exit status 0]\n"), std::string::npos)
+        << terminal.Screen();
     // Switched off and on again: the switch is stored as on.
     EXPECT_EQ(settings.Own(), "$AutoUpdate: 1\n");
 }
