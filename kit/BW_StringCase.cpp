@@ -12,16 +12,26 @@
 
 namespace {
 
+// The locale object lives as long as the module: the host may unload and
+// load the add-on again, and each load would leave one behind otherwise.
+struct OwnedLocale {
+    locale_t loc;
+    ~OwnedLocale() {
+        if (loc != static_cast<locale_t>(nullptr))
+            freelocale(loc);
+    }
+};
+
 locale_t CaseLocale() {
-    static const locale_t sLocale = [] {
+    static const OwnedLocale sLocale{[] {
         for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
             const locale_t loc = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
             if (loc != static_cast<locale_t>(nullptr))
                 return loc;
         }
         return static_cast<locale_t>(nullptr);
-    }();
-    return sLocale;
+    }()};
+    return sLocale.loc;
 }
 
 BW_Char Lower(BW_Char unit, locale_t loc) {
