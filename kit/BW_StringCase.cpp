@@ -12,8 +12,8 @@
 
 namespace {
 
-// The locale object lives as long as the module: the host may unload and
-// load the add-on again, and each load would leave one behind otherwise.
+// Freed with the module's static objects: an add-on module is unloaded when
+// its host is done with it, and nothing it made may outlive it.
 struct OwnedLocale {
     locale_t loc;
     ~OwnedLocale() {
