@@ -5,6 +5,7 @@
 #include "BW_AddonSettings.hpp"
 #include "BW_AddonUpdate_Menu.hpp"
 #include "BW_AddonUpdate_Versions.hpp"
+#include "BW_Dlg_Language.hpp"
 #include "BW_File.hpp"
 #include "BW_General.hpp"
 #include "BW_Language.hpp"

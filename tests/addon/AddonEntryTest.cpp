@@ -214,12 +214,17 @@ TEST(MenuHandlerTest, EachHandlerAnswersOnlyItsOwnMenu) {
 
 TEST(MenuHandlerTest, EveryItemIndexKeepsTheModuleLoaded) {
     TestHost host;
-    // Item 4, the automatic update check's switch, also asks about its menus.
+    // Item 4, the automatic update check's switch, also asks about its menus;
+    // item 2 asks for the add-on's resources to open the language dialog
+    // (which this host does not have, so nothing opens).
     for (Int32 item : {0, 1, 2, 3, 5, 6, -1}) {
         host.ClearCalls();
         const API_MenuParams params = Pick(32501, item);
         EXPECT_EQ(MenuCommandHandler_INT(&params), NoError);
-        EXPECT_EQ(host.Calls(), std::vector<std::string>{"KeepInMemory 1"}) << "item " << item;
+        const std::vector<std::string> expected =
+            item == 2 ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
+                      : std::vector<std::string>{"KeepInMemory 1"};
+        EXPECT_EQ(host.Calls(), expected) << "item " << item;
     }
 }
 

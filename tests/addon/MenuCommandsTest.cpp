@@ -250,6 +250,7 @@ std::string PlayInFreshAddon(const std::vector<Step>& steps) {
 }
 
 const std::string kKeep = " KeepInMemory 1\n";
+const std::string kAskForDialog = " KeepInMemory 1 GetOwnResModule\n";
 
 std::string Switched(GSFlags flags) {
     return " KeepInMemory 1 Interface FIMG 32500 4 Interface FIMG 32501 4 Interface FIMS 32501 4 " +
@@ -278,10 +279,16 @@ TEST(MenuCommandTest, TheFirstCommandReadsTheLanguageAgainAndLaterOnesDoNot) {
         {"the switch first",
          {Store("ger"), Pick(4), Store("fra"), Pick(4)},
          "lang=3 ask=0 flags=0 |" + Switched(0) + "lang=3 ask=0 flags=2 |" + Switched(2)},
+        // The language dialog is asked for from the add-on's resources (this
+        // host has none, so nothing opens).
         {"every command leaves the language dialog allowed",
          {AskLanguage(), Pick(2), AskLanguage(), Pick(3), AskLanguage(), Pick(9)},
+         "lang=1 ask=0 flags=2 |" + kAskForDialog + "lang=1 ask=0 flags=2 |" + kKeep +
+             "lang=1 ask=0 flags=2 |" + kKeep},
+        {"a later Language command opens no dialog while asking is off",
+         {Pick(1), AskLanguage(), Pick(2), Pick(2)},
          "lang=1 ask=0 flags=2 |" + kKeep + "lang=1 ask=0 flags=2 |" + kKeep + "lang=1 ask=0 flags=2 |" +
-             kKeep},
+             kAskForDialog},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
