@@ -1,9 +1,11 @@
 #include "MenuCommands.hpp"
 
 #include "BW_AddonUpdate_Menu.hpp"
+#include "BW_Dlg_Language.hpp"
 #include "BW_Language.hpp"
 #include "BW_Resource.hpp"
 #include "CDlgAbout.hpp"
+#include "MenuTexts.hpp"
 
 namespace {
 const short kMenuITA = BW_ResID_MenuStrings + 0;
@@ -77,11 +79,17 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
         break;
     }
     case kItemLanguage:
+        // The dialog stores a changed choice; reading it back applies the
+        // support check, and the menu follows at once.
+        if (!gBW_AskLanguage && BW_Dlg_Language("Version: Bellwin Factory Develop (03/08/2018)")) {
+            BW_Language_Read(true);
+            MenuUpdate();
+        }
+        break;
     case kItemCheckForUpdates:
     case kItemInformation:
-        // The Information window, the language dialog and the manual update
-        // check are not part of the add-on yet: these items run nothing
-        // until they are.
+        // The Information window and the manual update check are not part
+        // of the add-on yet: these items run nothing until they are.
         break;
     default:
         break;
