@@ -3,9 +3,11 @@
 #include "BW_AddonIdentity.hpp"
 #include "BW_AddonUpdate_Check.hpp"
 #include "BW_AddonUpdate_Menu.hpp"
+#include "BW_Dlg_Language.hpp"
 #include "BW_Language.hpp"
 #include "BW_Resource.hpp"
 #include "CDlgAbout.hpp"
+#include "MenuTexts.hpp"
 
 namespace {
 const short kMenuITA = BW_ResID_MenuStrings + 0;
@@ -78,14 +80,21 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
         dialog.ShowDialog();
         break;
     }
+    case kItemLanguage:
+        // The dialog stores a changed choice; reading it back applies the
+        // support check, and the menu follows at once.
+        if (!gBW_AskLanguage && BW_Dlg_Language("Version: Bellwin Factory Develop (03/08/2018)")) {
+            BW_Language_Read(true);
+            MenuUpdate();
+        }
+        break;
     case kItemCheckForUpdates:
         BW_AddonUpdate_CheckForUpdate(true, BW_String(sett_ADDON_VERSION_STRING),
                                       BW_String(sett_ADDON_LIBRARY_NAME));
         break;
-    case kItemLanguage:
     case kItemInformation:
-        // The Information window and the language dialog are not part of the
-        // add-on yet: these items run nothing until they are.
+        // The Information window is not part of the add-on yet: this item
+        // runs nothing until it is.
         break;
     default:
         break;

@@ -222,16 +222,19 @@ TEST(MenuHandlerTest, EveryItemIndexKeepsTheModuleLoaded) {
     StoredSettings settings("");
     ScopedUpdateServer nobody;
     TestHost host;
-    // Item 4, the automatic update check's switch, also asks about its menus.
+    // Item 4, the automatic update check's switch, also asks about its menus;
+    // item 2 asks for the add-on's resources to open the language dialog
+    // (which this host does not have, so nothing opens).
     for (Int32 item : {0, 1, 2, 3, 5, 6, -1}) {
         host.ClearCalls();
         const API_MenuParams params = Pick(32501, item);
         EXPECT_EQ(MenuCommandHandler_INT(&params), NoError);
-        // Item 1 opens the About window and item 3 the update check's window,
+        // Items 1, 2 and 3 open the About, language and update result windows,
         // which ask for the add-on's resources.
         const std::vector<std::string> expected =
-            item == 1 || item == 3 ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
-                                   : std::vector<std::string>{"KeepInMemory 1"};
+            item == 1 || item == 2 || item == 3
+                ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
+                : std::vector<std::string>{"KeepInMemory 1"};
         EXPECT_EQ(host.Calls(), expected) << "item " << item;
     }
     // The update check's download is still on its way: the add-on's end stops it.
