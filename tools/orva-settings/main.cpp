@@ -4,6 +4,7 @@
 #include "BW_File.hpp"
 #include "BW_SettingsFormat.hpp"
 #include "IO.hpp"
+#include "ToolText.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -44,46 +45,7 @@ struct Options {
     std::vector<std::string> command;
 };
 
-std::string ToUTF8(const BW_String& s) {
-    if (s.data == nullptr || s.length == 0)
-        return std::string();
-    BW_CString bytes = s.ToCStr(BW_String::Encoding_UTF8);
-    return std::string(bytes.data, bytes.length - 1);
-}
-
-BW_String FromUTF8(const std::string& s) {
-    BW_String result("");
-    if (!s.empty() && !BW_String::CStringToBW_String(result, s.data(), static_cast<unsigned int>(s.size()),
-                                                     BW_String::Encoding_UTF8, false))
-        result = BW_String(s.c_str(), static_cast<unsigned int>(s.size()), BW_String::Encoding_Default);
-    return result;
-}
-
-std::string Shown(const BW_String& value, bool raw) {
-    const std::string text = ToUTF8(value);
-    if (raw)
-        return text;
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
+std::string Shown(const BW_String& value, bool raw) { return raw ? ToUTF8(value) : Escaped(value); }
 
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "orva-settings: %s\n", message.c_str());

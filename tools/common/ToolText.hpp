@@ -9,5 +9,7 @@
 std::string ToUTF8(const BW_String& s);
 // Bytes that are not UTF-8 are taken one character each (Latin-1).
 BW_String FromUTF8(const std::string& s);
-// "text" with \n, \r, \t, \\ and \" escaped.
+// The text with line breaks, tabs and backslashes shown as \n, \r, \t, \\.
+std::string Escaped(const BW_String& s);
+// "text", escaped as above and with \" for a quote.
 std::string Quoted(const BW_String& s);

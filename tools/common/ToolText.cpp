@@ -17,8 +17,10 @@ BW_String FromUTF8(const std::string& s) {
     return result;
 }
 
-std::string Quoted(const BW_String& s) {
-    std::string out = "\"";
+namespace {
+
+std::string EscapedUTF8(const BW_String& s, bool quotes) {
+    std::string out;
     for (char c : ToUTF8(s)) {
         switch (c) {
         case '\n':
@@ -34,11 +36,17 @@ std::string Quoted(const BW_String& s) {
             out += "\\\\";
             break;
         case '"':
-            out += "\\\"";
+            out += quotes ? "\\\"" : "\"";
             break;
         default:
             out += c;
         }
     }
-    return out + "\"";
+    return out;
 }
+
+} // namespace
+
+std::string Escaped(const BW_String& s) { return EscapedUTF8(s, false); }
+
+std::string Quoted(const BW_String& s) { return "\"" + EscapedUTF8(s, true) + "\""; }
