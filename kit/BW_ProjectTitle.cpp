@@ -23,7 +23,6 @@ bool BW_General::ArchiCADProjectTitle(BW_String& title, bool* untitled) {
         return true;
     // The path as the host gives it: a final "/" leaves an empty name.
     GS::UniString path;
-    BW_String name("");
     if (info.location.ToPath(&path) == NoError) {
         const std::size_t slash = path.FindLast(static_cast<GS::UniChar>('/'));
         const std::size_t start = slash == GS::UniString::npos ? 0 : slash + 1;
@@ -34,9 +33,8 @@ bool BW_General::ArchiCADProjectTitle(BW_String& title, bool* untitled) {
             if (BW_ProjectTitle_IsHighSurrogate(path[start + units - 1]))
                 --units;
         }
-        name = BW_String(path.ToUStr() + start, static_cast<unsigned int>(units));
+        title.THIS_Append(path.ToUStr() + start, static_cast<unsigned int>(units));
     }
-    title = name;
     if (untitled != nullptr)
         *untitled = false;
     return true;

@@ -44,6 +44,7 @@ public:
     // The project the add-on works on, answered by the host's own project
     // code: libraries are real folders, parts real files in them.
     orva::Project& OpenProject() { return project_; }
+    const orva::Project& OpenProject() const { return project_; }
     // From now on the environment function `code`, or the library-part
     // search or get, answers `error` without doing anything.
     void FailEnvironment(API_EnvironmentID code, GSErrCode error) { environmentFailures_[code] = error; }
