@@ -176,8 +176,9 @@ enum {
 };
 
 // The kinds of library parts. A search names the kind it wants; the host
-// passes the part's own kind back.
-typedef enum {
+// passes the part's own kind back. Any 32-bit value may arrive from the
+// other side; those not listed are no kind.
+typedef enum : Int32 {
     APILib_NoKind = 0,   // not a kind: searches for it find nothing
     APILib_ObjectID = 1, // a placeable object
     APILib_WindowID = 2,
