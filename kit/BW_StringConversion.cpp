@@ -12,6 +12,11 @@
 #include <memory>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 // Values up to 0xFFFF pass as one unit (surrogate values become U+FFFD),
@@ -63,17 +68,21 @@ long BytesToZeroUnit(const char* src, unsigned int width) {
     return static_cast<long>(i);
 }
 
-// Units before the first zero unit among the first max units, tested four
-// at a time; max when there is none.
+// Units before the first zero unit among the first max units; max when
+// there is none.
 std::size_t UnitsToZero(const BW_Char* units, std::size_t max) {
-    constexpr std::uint64_t kLow = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
     std::size_t i = 0;
-    for (; i + 4 <= max; i += 4) {
-        std::uint64_t w;
-        std::memcpy(&w, units + i, sizeof(w));
-        if (((w - kLow) & ~w & kHigh) != 0)
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= max; i += 16) {
+        // Long texts come from memory: ask for them well ahead.
+        _mm_prefetch(reinterpret_cast<const char*>(units + i) + 1024, _MM_HINT_T0);
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero))) != 0)
             break;
     }
+#endif
     while (i < max && units[i] != 0)
         ++i;
     return i;
@@ -260,19 +269,65 @@ bool BW_String::THIS_Append(const char* src, unsigned int byteCount, Encoding en
 
 namespace {
 
-// The units from start on (count of them, or up to the zero unit when count
-// is 0), kept inside the string. Returns false when the range is empty.
-bool SourceRange(const BW_String& s, unsigned int start, unsigned int count, const char*& src,
-                 long& srcBytes) {
+// Bytes that the units up to the first zero unit (at most available of
+// them) take in enc, without terminator, or -1; unitCount receives how many
+// units that is. The zero unit is sought a cache-sized piece at a time, and
+// each piece measured while it is still in the cache. UTF-7 keeps state from
+// one character to the next and is measured in one piece.
+long MeasureToZero(BW_String::Encoding enc, const BW_Char* units, std::size_t available,
+                   std::size_t& unitCount) {
+    if (Platform::ResolveTextEncoding(enc) == BW_String::Encoding_UTF7) {
+        unitCount = UnitsToZero(units, available);
+        return BW_String::ConvertChangeEncoding(
+            BW_String::Encoding_UTF16LE, reinterpret_cast<const char*>(units),
+            2 * static_cast<long>(unitCount), enc, nullptr, 0, false, true);
+    }
+    constexpr std::size_t kPiece = 8192;
+    long total = 0;
+    std::size_t done = 0;
+    while (done < available) {
+        const std::size_t piece = available - done < kPiece ? available - done : kPiece;
+        const std::size_t zero = UnitsToZero(units + done, piece);
+        std::size_t take = zero;
+        // A surrogate pair is one character: keep it in one piece.
+        if (zero == piece && done + piece < available && units[done + piece - 1] >= 0xD800 &&
+            units[done + piece - 1] <= 0xDBFF)
+            --take;
+        if (take > 0) {
+            const long bytes = BW_String::ConvertChangeEncoding(
+                BW_String::Encoding_UTF16LE, reinterpret_cast<const char*>(units + done),
+                2 * static_cast<long>(take), enc, nullptr, 0, false, true);
+            if (bytes < 0)
+                return -1;
+            total += bytes;
+        }
+        done += take;
+        if (zero < piece)
+            break;
+    }
+    unitCount = done;
+    return total;
+}
+
+// Measures the units from start on (count of them, or up to the zero unit
+// when count is 0), kept inside the string: bytes without terminator, -1
+// when they do not encode, or 0 for an empty range.
+long MeasureRange(BW_String::Encoding enc, const BW_String& s, unsigned int start, unsigned int count,
+                  const char*& src, long& srcBytes) {
+    srcBytes = 0;
     if (s.data == nullptr || start >= s.length)
-        return false;
+        return 0;
     const unsigned int available = s.length - start;
     src = reinterpret_cast<const char*>(s.data + start);
-    const std::size_t units = count == 0          ? UnitsToZero(s.data + start, available)
-                              : count < available ? count
-                                                  : available;
-    srcBytes = 2 * static_cast<long>(units);
-    return srcBytes > 0;
+    if (count == 0) {
+        std::size_t units = 0;
+        const long bytes = MeasureToZero(enc, s.data + start, available, units);
+        srcBytes = 2 * static_cast<long>(units);
+        return srcBytes == 0 ? 0 : bytes;
+    }
+    srcBytes = 2 * static_cast<long>(count < available ? count : available);
+    return BW_String::ConvertChangeEncoding(BW_String::Encoding_UTF16LE, src, srcBytes, enc, nullptr, 0,
+                                            false, true);
 }
 
 } // namespace
@@ -285,20 +340,19 @@ bool BW_String::BW_StringToCString(char** out, unsigned int& outLength, Encoding
     *out = nullptr;
     if (enc < 2)
         return false;
+    const long width = static_cast<long>(TerminatorWidth(enc));
     const char* src = nullptr;
     long srcBytes = 0;
-    if (!SourceRange(s, start, count, src, srcBytes)) {
-        const unsigned int width = TerminatorWidth(enc);
-        *out = new char[width]();
-        outLength = width;
-        return true;
-    }
-    const long needed = ConvertChangeEncoding(Encoding_UTF16LE, src, srcBytes, enc, nullptr, 0, true, true);
-    if (needed < 0 || needed > static_cast<long>(UINT_MAX))
+    const long measured = MeasureRange(enc, s, start, count, src, srcBytes);
+    if (measured < 0 || measured > static_cast<long>(UINT_MAX) - width)
         return false;
-    std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(needed)]);
-    const long written =
-        ConvertChangeEncoding(Encoding_UTF16LE, src, srcBytes, enc, bytes.get(), needed, true, true);
+    std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(measured + width)]);
+    long written = width;
+    if (srcBytes == 0)
+        std::memset(bytes.get(), 0, static_cast<std::size_t>(width));
+    else
+        written = ConvertChangeEncoding(Encoding_UTF16LE, src, srcBytes, enc, bytes.get(), measured + width,
+                                        true, true);
     if (written < 0)
         return false;
     *out = bytes.release();
@@ -312,10 +366,8 @@ long BW_String::BW_StringToCStringLenBytes(Encoding enc, const BW_String& s, uns
         return -1;
     const char* src = nullptr;
     long srcBytes = 0;
-    if (!SourceRange(s, start, count, src, srcBytes))
-        return 0;
-    const long needed = ConvertChangeEncoding(Encoding_UTF16LE, src, srcBytes, enc, nullptr, 0, false, true);
-    return needed < 0 ? -1 : needed;
+    const long measured = MeasureRange(enc, s, start, count, src, srcBytes);
+    return measured < 0 ? -1 : measured;
 }
 
 BW_CString BW_String::ToCStr(Encoding enc) const {

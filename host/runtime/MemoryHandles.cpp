@@ -10,7 +10,9 @@ struct HandleHeader {
     char* block; // must stay the first field: a GSHandle points at it
     GSSize size;
 };
-HandleHeader* HeaderOf(GSHandle handle) { return reinterpret_cast<HandleHeader*>(handle); }
+HandleHeader* HeaderOf(GSHandle handle) {
+    return reinterpret_cast<HandleHeader*>(handle);
+}
 } // namespace
 
 GSHandle BMAllocateHandle(GSSize nBytes, GSFlags /*flags*/, short /*actionCode*/) {
@@ -33,7 +35,8 @@ GSHandle BMReallocHandle(GSHandle handle, GSSize nBytes, GSFlags /*flags*/, shor
     if (handle == nullptr || nBytes < 0)
         return nullptr;
     HandleHeader* header = HeaderOf(handle);
-    char* moved = static_cast<char*>(std::realloc(header->block, nBytes > 0 ? static_cast<std::size_t>(nBytes) : 1));
+    char* moved =
+        static_cast<char*>(std::realloc(header->block, nBytes > 0 ? static_cast<std::size_t>(nBytes) : 1));
     if (moved == nullptr)
         return nullptr;
     header->block = moved;
@@ -41,7 +44,9 @@ GSHandle BMReallocHandle(GSHandle handle, GSSize nBytes, GSFlags /*flags*/, shor
     return handle;
 }
 
-GSSize BMGetHandleSize(GSHandle handle) { return handle == nullptr ? 0 : HeaderOf(handle)->size; }
+GSSize BMGetHandleSize(GSHandle handle) {
+    return handle == nullptr ? 0 : HeaderOf(handle)->size;
+}
 
 void BMKillHandle(GSHandle* handle) {
     if (handle == nullptr || *handle == nullptr)

@@ -40,7 +40,8 @@ UniString::UniString(const char* text, CharCode charCode) {
 
 std::string UniString::ToUTF8() const {
     const auto* src = reinterpret_cast<const char16_t*>(units_.data());
-    const Platform::EncodeResult measured = Platform::EncodeFromUTF16(11, src, units_.size(), '?', nullptr, 0);
+    const Platform::EncodeResult measured =
+        Platform::EncodeFromUTF16(11, src, units_.size(), '?', nullptr, 0);
     std::string out(measured.bytesUsed, '\0');
     Platform::EncodeFromUTF16(11, src, units_.size(), '?', out.data(), out.size());
     return out;
@@ -51,7 +52,9 @@ bool UniString::EndsWith(const UniString& suffix) const {
            units_.compare(units_.size() - suffix.units_.size(), suffix.units_.size(), suffix.units_) == 0;
 }
 
-bool UniString::EndsWith(UniChar unit) const { return !units_.empty() && units_.back() == unit; }
+bool UniString::EndsWith(UniChar unit) const {
+    return !units_.empty() && units_.back() == unit;
+}
 
 bool UniString::BeginsWith(const UniString& prefix) const {
     return units_.compare(0, prefix.units_.size(), prefix.units_) == 0;
@@ -64,9 +67,13 @@ UniString UniString::GetSubstring(std::size_t from, std::size_t count) const {
     return result;
 }
 
-std::size_t UniString::FindFirst(UniChar unit, std::size_t from) const { return units_.find(unit, from); }
+std::size_t UniString::FindFirst(UniChar unit, std::size_t from) const {
+    return units_.find(unit, from);
+}
 
-std::size_t UniString::FindLast(UniChar unit) const { return units_.rfind(unit); }
+std::size_t UniString::FindLast(UniChar unit) const {
+    return units_.rfind(unit);
+}
 
 UniString& UniString::Append(const UniString& other) {
     units_ += other.units_;

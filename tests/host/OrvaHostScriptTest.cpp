@@ -136,9 +136,13 @@ INSTANTIATE_TEST_SUITE_P(Scripts, OrvaHostScriptTest, testing::ValuesIn(kScriptC
                          });
 
 TEST(OrvaHostScriptExampleTest, TheReadmesExampleHolds) {
+    const std::string example = std::string(ORVA_SOURCE_DIR) + "/examples/automatic-update-switch.script";
+    // The README shows the example as it is.
+    EXPECT_NE(ScratchFolder::ReadPath(std::string(ORVA_SOURCE_DIR) + "/README.md")
+                  .find("```\n" + ScratchFolder::ReadPath(example) + "```\n"),
+              std::string::npos);
     SettingsFolder settings;
-    const ProgramRun run = RunHost(
-        settings, {"--script", std::string(ORVA_SOURCE_DIR) + "/examples/automatic-update-switch.script"});
+    const ProgramRun run = RunHost(settings, {"--script", example});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     // Picked twice, the switch is back where it started, and now stored.

@@ -2,92 +2,16 @@
 // in a tmux session of the test's own, keys are typed into it and the screen
 // is read back.
 #include "OrvaHostRun.hpp"
+#include "TmuxTerminal.hpp"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 const char kPrompt[] = "Menu item, @window item, or q to quit (? for help): ";
-
-std::string FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':'))
-        if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0)
-            return folder + "/" + name;
-    return std::string();
-}
-
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++n;
-    return n;
-}
-
-// One tmux server on a socket in a scratch folder, with one window running
-// the command; the server goes with the object.
-class Terminal {
-public:
-    Terminal(const std::string& tmux, const std::vector<std::string>& command)
-        : tmux_(tmux), socket_(folder_ / "tmux.socket") {
-        std::vector<std::string> args = {"new-session", "-d", "-s", "host", "-x", "100", "-y", "50"};
-        args.insert(args.end(), command.begin(), command.end());
-        // The window stays when the host ends, so that its exit status can be read.
-        for (const char* word : {";", "set-option", "-t", "host", "remain-on-exit", "on"})
-            args.push_back(word);
-        started_ = Tmux(args).exitCode == 0;
-    }
-    ~Terminal() { Tmux({"kill-server"}); }
-
-    bool Started() const { return started_; }
-    // Types the text and presses Enter.
-    void Type(const std::string& text) const {
-        Tmux({"send-keys", "-t", "host", "-l", text});
-        Tmux({"send-keys", "-t", "host", "Enter"});
-    }
-    // Everything the window showed, its history included, wrapped lines joined.
-    std::string Screen() const { return Tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "host"}).out; }
-    // Waits, a little at a time, until the screen satisfies done; false after ten seconds.
-    bool WaitFor(const std::function<bool(const std::string&)>& done) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done(Screen())) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    }
-    // "1 STATUS" once the program in the window has ended, "0 " before.
-    std::string Ended() const {
-        std::string state =
-            Tmux({"display-message", "-p", "-t", "host", "#{pane_dead} #{pane_dead_status}"}).out;
-        while (!state.empty() && state.back() == '\n')
-            state.pop_back();
-        return state;
-    }
-
-private:
-    ProgramRun Tmux(std::vector<std::string> args) const {
-        args.insert(args.begin(), {"-u", "-f", "/dev/null", "-S", socket_});
-        return RunProgram(tmux_, args, {"TERM=xterm-256color"});
-    }
-
-    ScratchFolder folder_;
-    std::string tmux_;
-    std::string socket_;
-    bool started_ = false;
-};
 
 // The last menu drawn on the screen, from its heading to its end.
 std::string LastMenu(const std::string& screen) {
@@ -150,8 +74,7 @@ TEST(OrvaHostTerminalTest, ANewUserPicksFromTheMenuAndIsToldWhatWentWrong) {
     }
 
     terminal.Type("q");
-    ASSERT_TRUE(terminal.WaitFor([&](const std::string&) { return terminal.Ended() != "0 "; }));
-    EXPECT_EQ(terminal.Ended(), "1 0");
+    EXPECT_EQ(terminal.ExitStatus(), 0) << terminal.Screen();
     // Switched off and on again: the switch is stored as on.
     EXPECT_EQ(settings.Own(), "$AutoUpdate: 1\n");
 }

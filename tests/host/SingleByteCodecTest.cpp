@@ -27,7 +27,9 @@ const SingleByteCase kSingleByte[] = {
     {103, "ISO-8859-1", {}},
 };
 
-void PrintTo(const SingleByteCase& c, std::ostream* os) { *os << c.iconvName; }
+void PrintTo(const SingleByteCase& c, std::ostream* os) {
+    *os << c.iconvName;
+}
 
 std::optional<char16_t> DecodeByte(int encoding, unsigned char b) {
     char16_t u = 0;

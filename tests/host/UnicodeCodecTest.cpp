@@ -21,7 +21,9 @@ const UnicodeEncoding kUnicode[] = {
     {10, "UTF-7"}, {11, "UTF-8"}, {12, "UTF-16LE"}, {13, "UTF-16BE"}, {14, "UTF-32LE"}, {15, "UTF-32BE"},
 };
 
-void PrintTo(const UnicodeEncoding& e, std::ostream* os) { *os << e.iconvName; }
+void PrintTo(const UnicodeEncoding& e, std::ostream* os) {
+    *os << e.iconvName;
+}
 
 std::string PrintName(const testing::TestParamInfo<UnicodeEncoding>& info) {
     std::string name = info.param.iconvName;
@@ -294,6 +296,160 @@ TEST(UnicodeDecoding, InvalidInputIsRejectedAsAWhole) {
                 << "the oracle disagrees";
         }
     }
+}
+
+// Long texts of each kind, so that every path of the UTF-8 codec (blocks of
+// ASCII, of two- and three-byte characters, of four-byte characters, with
+// surrogates) runs, with every kind of neighbour and at every distance from
+// the end.
+struct TextKind {
+    const char* name;
+    int weights[5]; // ASCII, 2-byte, 3-byte, pair, lone surrogate
+};
+
+const TextKind kKinds[] = {
+    {"ascii", {1, 0, 0, 0, 0}}, {"latin", {12, 2, 0, 0, 0}}, {"cjk", {1, 0, 10, 0, 0}},
+    {"emoji", {4, 0, 1, 4, 0}}, {"mixed", {6, 3, 3, 1, 0}},  {"runs", {0, 0, 0, 0, 0}},
+    {"lone", {10, 2, 2, 1, 1}},
+};
+
+std::u16string LongText(const TextKind& kind, std::size_t units, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::u16string s;
+    auto in = [&](char32_t lo, char32_t hi) { return std::uniform_int_distribution<char32_t>(lo, hi)(gen); };
+    if (std::string(kind.name) == "runs") {
+        // Runs of one kind, of random lengths around the block sizes.
+        while (s.size() < units) {
+            const int k = static_cast<int>(in(0, 3));
+            for (char32_t n = in(1, 70); n > 0; --n)
+                s += k == 0   ? static_cast<char16_t>(in(0x20, 0x7E))
+                     : k == 1 ? static_cast<char16_t>(in(0x80, 0x7FF))
+                     : k == 2 ? static_cast<char16_t>(in(0x800, 0xD7FF))
+                              : static_cast<char16_t>(in(0xE000, 0xFFFF));
+        }
+        s.resize(units);
+        return s;
+    }
+    std::discrete_distribution<int> pick(std::begin(kind.weights), std::end(kind.weights));
+    while (s.size() < units) {
+        switch (pick(gen)) {
+        case 0:
+            s += static_cast<char16_t>(in(0x01, 0x7F));
+            break;
+        case 1:
+            s += static_cast<char16_t>(in(0x80, 0x7FF));
+            break;
+        case 2:
+            s += static_cast<char16_t>(in(0x800, 0xD7FF));
+            break;
+        case 3: {
+            const char32_t cp = in(0x10000, 0x10FFFF) - 0x10000;
+            s += static_cast<char16_t>(0xD800 + (cp >> 10));
+            s += static_cast<char16_t>(0xDC00 | (cp & 0x3FF));
+            break;
+        }
+        default:
+            s += static_cast<char16_t>(in(0xD800, 0xDFFF));
+        }
+    }
+    return s;
+}
+
+std::u16string Substituted(const std::u16string& text) {
+    std::u16string out = text;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const bool pair = out[i] >= 0xD800 && out[i] <= 0xDBFF && i + 1 < out.size() &&
+                          out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF;
+        if (pair)
+            ++i;
+        else if (out[i] >= 0xD800 && out[i] <= 0xDFFF)
+            out[i] = u'?';
+    }
+    return out;
+}
+
+class UTF8LongText : public testing::TestWithParam<TextKind> {};
+
+TEST_P(UTF8LongText, BothWaysAsIconvAtEveryLength) {
+    oracle::Iconv toBytes("UTF-16LE", "UTF-8");
+    const std::u16string full = LongText(GetParam(), 1500, 7);
+    for (std::size_t length = 0; length <= full.size(); length += length < 100 ? 1 : 37) {
+        const std::u16string text = full.substr(0, length);
+        SCOPED_TRACE(testing::Message() << "length " << length);
+        const Encoded lossy = Encode(11, text, '?');
+        EXPECT_EQ(lossy.unitsConverted, text.size());
+        ASSERT_EQ(std::optional<std::string>(lossy.bytes), toBytes.Convert(oracle::Bytes(Substituted(text))));
+        const oracle::Partial theirs = toBytes.ConvertPartial(oracle::Bytes(text));
+        const Encoded strict = Encode(11, text);
+        EXPECT_EQ(strict.unitsConverted * 2, theirs.consumed);
+        EXPECT_EQ(strict.bytes, theirs.bytes);
+        EXPECT_EQ(Decode(11, lossy.bytes), std::optional<std::u16string>(Substituted(text)));
+    }
+}
+
+// Destinations of every size up to the whole: the results say what fitted
+// and nothing is written past the end.
+TEST_P(UTF8LongText, FullDestinationsAreNeverOverrun) {
+    const std::u16string text = Substituted(LongText(GetParam(), 400, 11));
+    const std::string bytes = *oracle::Convert("UTF-16LE", "UTF-8", oracle::Bytes(text));
+    constexpr std::size_t kGuard = 64;
+    for (std::size_t room = 0; room <= text.size() + 1;
+         room += room < 40 || room + 40 > text.size() ? 1 : 13) {
+        std::u16string units(room + kGuard, u'\xAAAA');
+        EXPECT_EQ(Platform::DecodeToUTF16(11, bytes.data(), bytes.size(), units.data(), room),
+                  static_cast<long>(text.size()));
+        EXPECT_EQ(units.substr(room), std::u16string(kGuard, u'\xAAAA')) << "room " << room;
+    }
+    for (std::size_t room = 0; room <= bytes.size() + 1;
+         room += room < 40 || room + 40 > bytes.size() ? 1 : 13) {
+        std::string out(room + kGuard, '\x55');
+        const Platform::EncodeResult r =
+            Platform::EncodeFromUTF16(11, text.data(), text.size(), '?', out.data(), room);
+        EXPECT_EQ(out.substr(room), std::string(kGuard, '\x55')) << "room " << room;
+        ASSERT_LE(r.bytesUsed, room);
+        EXPECT_EQ(std::optional<std::string>(out.substr(0, r.bytesUsed)),
+                  oracle::Convert("UTF-16LE", "UTF-8", oracle::Bytes(text.substr(0, r.unitsConverted))));
+        if (r.unitsConverted < text.size()) {
+            const std::size_t next = Encode(11, text.substr(0, r.unitsConverted + 1)).bytes.size();
+            const bool pair = text[r.unitsConverted] >= 0xD800 && text[r.unitsConverted] <= 0xDBFF;
+            EXPECT_GT(pair ? r.bytesUsed + 4 : next, room) << "stopped although the next character fitted";
+        }
+    }
+}
+
+// One bad byte or a cut anywhere in a long text makes the whole of it
+// invalid, wherever it falls relative to the blocks the codec reads.
+TEST_P(UTF8LongText, DamageAnywhereIsRejected) {
+    const std::u16string text = Substituted(LongText(GetParam(), 300, 13));
+    const std::string good = *oracle::Convert("UTF-16LE", "UTF-8", oracle::Bytes(text));
+    oracle::Iconv toUnits("UTF-8", "UTF-16LE");
+    const unsigned char bad[] = {0x80, 0xBF, 0xC0, 0xC1, 0xC3, 0xE0, 0xED, 0xF0, 0xF4, 0xF5, 0xFF};
+    std::u16string room(good.size() + 8, u'\0');
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (const unsigned char b : bad) {
+            std::string damaged = good;
+            damaged[at] = static_cast<char>(b);
+            const bool theirs = toUnits.Convert(damaged).has_value();
+            SCOPED_TRACE(testing::Message() << "byte " << at << " set to " << int(b));
+            EXPECT_EQ(Platform::DecodeToUTF16(11, damaged.data(), damaged.size(), nullptr, 0) >= 0, theirs);
+            EXPECT_EQ(Platform::DecodeToUTF16(11, damaged.data(), damaged.size(), room.data(), room.size()) >=
+                          0,
+                      theirs);
+        }
+        const std::string cut = good.substr(0, at);
+        const bool theirs = toUnits.Convert(cut).has_value();
+        EXPECT_EQ(Platform::DecodeToUTF16(11, cut.data(), cut.size(), room.data(), room.size()) >= 0, theirs)
+            << "cut at " << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UTF8LongText, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<TextKind>& info) {
+                             return std::string(info.param.name);
+                         });
+
+void PrintTo(const TextKind& k, std::ostream* os) {
+    *os << k.name;
 }
 
 } // namespace

@@ -11,6 +11,8 @@ namespace Platform {
 
 // The encoding that encoding 2 stands for: 103 (ISO-8859-1) unless
 // configured to 101 (Mac Roman). Either way every byte is one character.
+// The environment variable ORVA_TEXT_ENCODING=macroman (or 101), read once
+// at first use, configures Mac Roman for the process.
 int ApplicationTextEncoding();
 // Accepts 101 or 103; any other value is refused (returns false).
 bool SetApplicationTextEncoding(int encoding);
@@ -25,7 +27,9 @@ int ResolveTextEncoding(int encoding);
 // text has; with dst null only that number is computed, else at most
 // dstUnits are written and a result above dstUnits means dst was too small.
 // A byte-order mark in the input is decoded as the character U+FEFF.
-// UTF-16 input is taken unit by unit, lone surrogates included.
+// UTF-16 input is taken unit by unit, lone surrogates included; an odd byte
+// count is invalid, as is UTF-32 that is not a multiple of four bytes or
+// holds surrogates or values above U+10FFFF.
 long DecodeToUTF16(int encoding, const void* src, std::size_t srcBytes, char16_t* dst, std::size_t dstUnits);
 
 struct EncodeResult {
@@ -38,7 +42,10 @@ struct EncodeResult {
 // with lossByte 0, cannot be represented; with a lossByte, characters that
 // cannot be represented become that byte. With dst null nothing is written
 // and dstSize is ignored (measuring). A lone surrogate is copied as it is
-// into the UTF-16 encodings and cannot be represented in any other.
+// into the UTF-16 encodings and cannot be represented in any other. A
+// surrogate pair is one character: it gets one loss byte, and goes into a
+// destination whole or not at all. In UTF-32 the loss byte is written as the
+// character of that value.
 EncodeResult EncodeFromUTF16(int encoding, const char16_t* src, std::size_t units, char lossByte, void* dst,
                              std::size_t dstSize);
 
