@@ -14,6 +14,8 @@
 #include "BW_General.hpp"
 #include "BW_HostString.hpp"
 #include "BW_Language.hpp"
+#include "BW_LibPart.hpp"
+#include "BW_Library.hpp"
 #include "BW_List.hpp"
 #include "BW_Location.hpp"
 #include "BW_Resource.hpp"

@@ -2,6 +2,7 @@
 // BW_General so that every add-on of the suite reaches them the same way.
 #pragma once
 
+#include "ACAPI.hpp"
 #include "BW_Location.hpp"
 #include "BW_String.hpp"
 
@@ -58,4 +59,30 @@ public:
     // The address in the kit's default 8-bit encoding, cut to its first 255
     // bytes; true when the system accepted it.
     static bool LaunchURLByPath(const BW_String& url);
+
+    // --- library parts of the full library ---------------------------------------
+
+    // index receives BW_LibPart::IndexFullLib (or IndexFullLibNoCheckLibs);
+    // true when it is 0 or more. A part not found shows an alert when
+    // showAlert is set: alertText, or common string 85 when alertText is
+    // empty.
+    static bool GetLPIdxFullLib(const BW_String& name, long& index, bool showAlert,
+                                const BW_String& alertText, API_LibTypeID type);
+    static bool GetLPIdxFullLibNoCheckLibs(const BW_String& name, long& index, bool showAlert,
+                                           const BW_String& alertText, API_LibTypeID type);
+
+    // --- project title and rendering engine --------------------------------------
+
+    // The name of the open project's file, extension included, at most 255
+    // units (never half a surrogate pair); empty for a project never saved.
+    // untitled (may be null) tells which. False when the host did not answer;
+    // title is then empty and *untitled true.
+    static bool ArchiCADProjectTitle(BW_String& title, bool* untitled);
+    // 1 when the current engine's menu name contains namePart (ignoring
+    // case), 0 when not, -1 when the host cannot tell the current engine or
+    // its name.
+    static int CheckCurrentRenderingEngine(const BW_String& namePart);
+    // Makes current the lowest-numbered engine whose menu name contains
+    // namePart (ignoring case); true when it is current afterwards.
+    static bool SetRenderingEngine(const BW_String& namePart);
 };

@@ -7,8 +7,12 @@
 // older declaration still reads the fields it knows.
 #pragma once
 
+#include "GSModeler.hpp"
 #include "GSResModule.hpp"
 #include "GSRoot.hpp"
+#include "IO.hpp"
+
+#include <vector>
 
 namespace IO {
 class Location;
@@ -161,6 +165,95 @@ GSErrCode RegisterInterface(void);
 GSErrCode Initialize(void);
 GSErrCode FreeData(void);
 }
+
+// --- libraries, library parts, project and rendering engine ---------------------
+// (Kept together at the end of this header: records and operations of the
+// project the host has open.)
+
+// Codes of these operations besides the general ones above.
+enum {
+    APIERR_NOTFOUND = -7120 // no library part of that name and kind is known
+};
+
+// The kinds of library parts. A search names the kind it wants; the host
+// passes the part's own kind back. Any 32-bit value may arrive from the
+// other side; those not listed are no kind.
+typedef enum : Int32 {
+    APILib_NoKind = 0,   // not a kind: searches for it find nothing
+    APILib_ObjectID = 1, // a placeable object
+    APILib_WindowID = 2,
+    APILib_DoorID = 3,
+    APILib_LampID = 4,
+    APILib_MacroID = 5 // called by other parts, never placed itself
+} API_LibTypeID;
+
+// Length of a library part's document name field, terminator included.
+enum { API_LibPartNameLen = 256 };
+
+// One library part. A plain record: clearing it with zero bytes makes an
+// empty one. When the host fills a record it allocates `location` with new;
+// the caller owns that object and deletes it.
+struct API_LibPart {
+    API_LibTypeID typeID;
+    Int32 index;                                  // in the host's table of parts, from 1
+    GS::UniChar documentName[API_LibPartNameLen]; // zero-terminated UTF-16
+    IO::Location* location;                       // the part's file; empty for a missing definition
+    bool missingDefinition;                       // the project knows the part, no library defines it
+};
+
+// One library of the project: a folder.
+struct API_LibraryInfo {
+    IO::Location location;
+};
+// The project's libraries as 'GLIB' hands them over.
+typedef std::vector<API_LibraryInfo> API_LibraryList;
+
+// What the host knows of the open project.
+struct API_ProjectInfo {
+    bool untitled;         // never saved: there is no project file
+    IO::Location location; // the project file; empty when untitled
+};
+
+// A selector of ACAPI_Environment, four characters as for ACAPI_Interface.
+typedef Int32 API_EnvironmentID;
+
+enum : API_EnvironmentID {
+    // The project's libraries in the host's order. par1: API_LibraryList*,
+    // replaced; par2: Int32*, receives the
+    // index in that list of the project's embedded library, -1 when there
+    // is none (may be null).
+    APIEnv_GetLibrariesID = API_FourCharCode("GLIB"),
+    // Adds a folder to the project's libraries and makes its parts known.
+    // par1: const IO::Location*, an existing folder (APIERR_BADPARS
+    // otherwise). A folder that already is a library is not added twice.
+    APIEnv_AddLibrariesID = API_FourCharCode("ALIB"),
+    // par1: API_ProjectInfo*, filled in.
+    APIEnv_ProjectID = API_FourCharCode("PROJ"),
+    // The current rendering engine. par1: RenderingEngineID*, filled in;
+    // APIERR_GENERAL when the host has no engine at all.
+    APIEnv_GetRenderingEngineID = API_FourCharCode("GREN"),
+    // Makes an engine current. par1: const RenderingEngineID*; APIERR_BADID
+    // for an engine the modeller does not have.
+    APIEnv_ChangeRenderingEngineID = API_FourCharCode("CREN"),
+};
+
+// The host's environment function named by code (see API_EnvironmentID);
+// APIERR_BADPARS for an absent parameter, APIERR_NOTSUPPORTED for a code
+// the host does not know.
+GSErrCode ACAPI_Environment(API_EnvironmentID code, void* par1 = nullptr, void* par2 = nullptr,
+                            void* par3 = nullptr);
+// Finds the part whose name is libPart->documentName and whose kind is
+// libPart->typeID, and fills the record (a new location object included).
+// The first part of the host's table that matches is found. With
+// createIfMissing, a name the host does not know becomes a part with a
+// missing definition, added to the table; with placeableOnly, macros are not
+// found. APIERR_BADPARS for an absent record, an empty or unterminated name
+// or no kind; APIERR_NOTFOUND when no part matches.
+GSErrCode ACAPI_LibPart_Search(API_LibPart* libPart, bool createIfMissing, bool placeableOnly = false);
+// Fills the record of the part at libPart->index (a new location object
+// included). APIERR_BADPARS for an absent record; APIERR_BADID for an index
+// outside the table.
+GSErrCode ACAPI_LibPart_Get(API_LibPart* libPart);
 
 // --- modeless windows ---------------------------------------------------------
 // An add-on tells the host about each modeless window it opens, so that the

@@ -28,6 +28,12 @@ struct API_HostFunctionTable {
     GSErrCode (*getOwnLocation)(void* hostContext, IO::Location* ownFileLoc);
     GSErrCode (*interfaceFunction)(void* hostContext, API_InterfaceID code, void* par1, void* par2,
                                    void* par3);
+    // The project: its libraries and parts, information, rendering engine.
+    GSErrCode (*environmentFunction)(void* hostContext, API_EnvironmentID code, void* par1, void* par2,
+                                     void* par3);
+    GSErrCode (*libPartSearch)(void* hostContext, API_LibPart* libPart, bool createIfMissing,
+                               bool placeableOnly);
+    GSErrCode (*libPartGet)(void* hostContext, API_LibPart* libPart);
     // Modeless windows the host keeps track of.
     GSErrCode (*registerModelessWindow)(void* hostContext, Int32 referenceID,
                                         APIModelessWindowCallBackProc* callBackProc, GSFlags controlFlags,

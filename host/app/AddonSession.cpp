@@ -14,7 +14,7 @@ AddonSession::AddonSession(std::unique_ptr<AddonModule> module, std::unique_ptr<
 
 std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath, Int32 applicationCode,
                                                   GSResModule resModule, MenuRegistry& menus,
-                                                  std::string& error) {
+                                                  std::string& error, Project* project) {
     std::unique_ptr<AddonModule> module = AddonModule::Load(bundlePath, error);
     if (module == nullptr)
         return nullptr;
@@ -32,7 +32,7 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
                 " are faulty: " + dg::DescribeResourceError(dialogErrors.front());
         return nullptr;
     }
-    auto api = std::make_unique<HostApi>(resModule, std::move(strings), menus);
+    auto api = std::make_unique<HostApi>(resModule, std::move(strings), menus, project);
     // The bundle folder is the add-on's own file; its path as the file system has it.
     const std::string& bundle = module->BundlePath();
     api->SetOwnLocation(IO::Location(IO::PathCodec::Decode(bundle.data(), bundle.size())));

@@ -19,9 +19,11 @@ public:
     // when any of this fails or the add-on asks not to be registered; an
     // add-on that was registered has had FreeData called before its module
     // was unloaded.
+    // The add-on works on project (shared with the host's other add-ons);
+    // without one, on an untitled project of its own.
     static std::unique_ptr<AddonSession> Start(const std::string& bundlePath, Int32 applicationCode,
-                                               GSResModule resModule, MenuRegistry& menus,
-                                               std::string& error);
+                                               GSResModule resModule, MenuRegistry& menus, std::string& error,
+                                               Project* project = nullptr);
 
     // Ends the session: calls FreeData, forgets the add-on's menus and
     // unloads the module. Returns FreeData's code; a second call does nothing

@@ -1,5 +1,6 @@
 #include "HostApi.hpp"
 
+#include "ProjectCalls.hpp"
 #include "dg/DialogManager.hpp"
 
 #include <algorithm>
@@ -47,6 +48,18 @@ GSErrCode InterfaceProc(void* ctx, API_InterfaceID code, void* par1, void* par2,
     return Self(ctx).Interface(code, par1, par2, par3);
 }
 
+GSErrCode EnvironmentProc(void* ctx, API_EnvironmentID code, void* par1, void* par2, void* par3) {
+    return Self(ctx).Environment(code, par1, par2, par3);
+}
+
+GSErrCode LibPartSearchProc(void* ctx, API_LibPart* libPart, bool createIfMissing, bool placeableOnly) {
+    return Self(ctx).LibPartSearch(libPart, createIfMissing, placeableOnly);
+}
+
+GSErrCode LibPartGetProc(void* ctx, API_LibPart* libPart) {
+    return Self(ctx).LibPartGet(libPart);
+}
+
 GSErrCode RegisterModelessWindowProc(void* ctx, Int32 referenceID,
                                      APIModelessWindowCallBackProc* callBackProc, GSFlags controlFlags,
                                      const API_Guid* guid) {
@@ -59,8 +72,10 @@ GSErrCode UnregisterModelessWindowProc(void* ctx, Int32 referenceID) {
 
 } // namespace
 
-HostApi::HostApi(GSResModule resModule, StringResources strings, MenuRegistry& menus)
-    : resModule_(resModule), strings_(std::move(strings)), menus_(menus) {
+HostApi::HostApi(GSResModule resModule, StringResources strings, MenuRegistry& menus, Project* project)
+    : resModule_(resModule), strings_(std::move(strings)), menus_(menus),
+      ownProject_(project == nullptr ? std::make_unique<Project>() : nullptr),
+      project_(project == nullptr ? ownProject_.get() : project) {
     table_.size = sizeof table_;
     table_.hostContext = this;
     table_.registerMenu = RegisterMenuProc;
@@ -71,6 +86,9 @@ HostApi::HostApi(GSResModule resModule, StringResources strings, MenuRegistry& m
     table_.resourceGetLocUStr = ResourceGetLocUStrProc;
     table_.getOwnLocation = GetOwnLocationProc;
     table_.interfaceFunction = InterfaceProc;
+    table_.environmentFunction = EnvironmentProc;
+    table_.libPartSearch = LibPartSearchProc;
+    table_.libPartGet = LibPartGetProc;
     table_.registerModelessWindow = RegisterModelessWindowProc;
     table_.unregisterModelessWindow = UnregisterModelessWindowProc;
 }
@@ -141,6 +159,18 @@ GSErrCode HostApi::Interface(API_InterfaceID code, void* par1, void* par2, void*
     default:
         return APIERR_NOTSUPPORTED;
     }
+}
+
+GSErrCode HostApi::Environment(API_EnvironmentID code, void* par1, void* par2, void* par3) {
+    return ProjectEnvironment(*project_, code, par1, par2, par3);
+}
+
+GSErrCode HostApi::LibPartSearch(API_LibPart* libPart, bool createIfMissing, bool placeableOnly) {
+    return ProjectLibPartSearch(*project_, libPart, createIfMissing, placeableOnly);
+}
+
+GSErrCode HostApi::LibPartGet(API_LibPart* libPart) const {
+    return ProjectLibPartGet(*project_, libPart);
 }
 
 GSErrCode HostApi::RegisterModelessWindow(Int32 referenceID, APIModelessWindowCallBackProc* callBackProc,

@@ -6,7 +6,10 @@
 #include "IO.hpp"
 #include "Menus.hpp"
 #include "ModelessWindows.hpp"
+#include "Project.hpp"
 #include "StringResources.hpp"
+
+#include <memory>
 
 namespace orva {
 
@@ -16,7 +19,9 @@ enum class AddonPhase { Loaded, CheckEnvironment, RegisterInterface, Initialize,
 
 class HostApi {
 public:
-    HostApi(GSResModule resModule, StringResources strings, MenuRegistry& menus);
+    // The add-on works on project, which every add-on of the host shares;
+    // without one it gets an untitled project of its own, with no libraries.
+    HostApi(GSResModule resModule, StringResources strings, MenuRegistry& menus, Project* project = nullptr);
     HostApi(const HostApi&) = delete;
     HostApi& operator=(const HostApi&) = delete;
 
@@ -45,6 +50,11 @@ public:
     // The menu item functions on the add-on's own menus; APIERR_NOTSUPPORTED
     // for any other code.
     GSErrCode Interface(API_InterfaceID code, void* par1, void* par2, void* par3);
+    // The project operations (see ProjectCalls.hpp).
+    GSErrCode Environment(API_EnvironmentID code, void* par1, void* par2, void* par3);
+    GSErrCode LibPartSearch(API_LibPart* libPart, bool createIfMissing, bool placeableOnly);
+    GSErrCode LibPartGet(API_LibPart* libPart) const;
+    const Project& OpenProject() const { return *project_; }
     // Only an open modeless dialog of the add-on's own resource module can be
     // registered (APIERR_BADID otherwise), from Initialize on while the
     // add-on runs (APIERR_REFUSEDCMD otherwise); APIERR_BADPARS without a
@@ -62,6 +72,8 @@ private:
     StringResources strings_;
     IO::Location ownLocation_;
     MenuRegistry& menus_;
+    std::unique_ptr<Project> ownProject_; // when no shared project was given
+    Project* project_;
     ModelessWindowRegistry modelessWindows_;
     AddonPhase phase_ = AddonPhase::Loaded;
     bool keepInMemory_ = false;

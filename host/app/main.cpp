@@ -5,11 +5,13 @@
 #include "HostMenuBar.hpp"
 #include "HostReport.hpp"
 #include "HostTexts.hpp"
+#include "ProjectDescription.hpp"
 #include "screen/Screen.hpp"
 #include "screen/Script.hpp"
 #include "screen/ScriptUser.hpp"
 #include "screen/TerminalUser.hpp"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -24,14 +26,16 @@ enum ExitCode {
     kExitDone = 0,
     kExitAddonFailed = 1, // the add-on could not be started, or did not end cleanly
     kExitUsage = 2,
-    kExitBadScript = 3, // the script cannot be read or has a mistake
-    kExitGaveUp = 4,    // a step of the script did not hold, or the input ended
+    kExitBadScript = 3,  // the script cannot be read or has a mistake
+    kExitGaveUp = 4,     // a step of the script did not hold, or the input ended
+    kExitBadProject = 5, // the project description cannot be read or has a mistake
 };
 
 enum class Mode { Chosen, Interactive, List, Script };
 
 struct Options {
     std::string addon;
+    std::string project;
     std::string script;
     Mode mode = Mode::Chosen; // by whether the input is a terminal
     bool help = false;
@@ -69,6 +73,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         if (arg == "--addon") {
             if (!OptionValue(argc, argv, i, "PATH", options.addon, error))
+                return false;
+            continue;
+        }
+        if (arg == "--project") {
+            if (!OptionValue(argc, argv, i, "FILE", options.project, error))
                 return false;
             continue;
         }
@@ -152,10 +161,22 @@ int main(int argc, char** argv) {
         return kExitBadScript;
     }
 
+    // The project, like the script, is read before any add-on is started.
+    orva::Project project;
+    if (options.project.empty()) {
+        const char* fromEnvironment = std::getenv("ORVA_PROJECT");
+        if (fromEnvironment != nullptr)
+            options.project = fromEnvironment;
+    }
+    if (!options.project.empty() && !orva::LoadProjectDescription(options.project, project, error)) {
+        std::cerr << "orva-host: " << error << '\n';
+        return kExitBadProject;
+    }
+
     orva::MenuRegistry menus;
     std::unique_ptr<orva::AddonSession> session =
         orva::AddonSession::Start(options.addon.empty() ? DefaultAddonPath() : options.addon, APIAppl_Host,
-                                  kFirstResModule, menus, error);
+                                  kFirstResModule, menus, error, &project);
     if (session == nullptr) {
         std::cerr << "orva-host: " << error << '\n';
         return kExitAddonFailed;

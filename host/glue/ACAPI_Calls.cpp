@@ -60,6 +60,27 @@ GSErrCode ACAPI_Interface(API_InterfaceID code, void* par1, void* par2, void* pa
     return host.interfaceFunction(host.hostContext, code, par1, par2, par3);
 }
 
+GSErrCode ACAPI_Environment(API_EnvironmentID code, void* par1, void* par2, void* par3) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.environmentFunction == nullptr)
+        return APIERR_NOTSUPPORTED;
+    return host.environmentFunction(host.hostContext, code, par1, par2, par3);
+}
+
+GSErrCode ACAPI_LibPart_Search(API_LibPart* libPart, bool createIfMissing, bool placeableOnly) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.libPartSearch == nullptr)
+        return APIERR_NOTSUPPORTED;
+    return host.libPartSearch(host.hostContext, libPart, createIfMissing, placeableOnly);
+}
+
+GSErrCode ACAPI_LibPart_Get(API_LibPart* libPart) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.libPartGet == nullptr)
+        return APIERR_NOTSUPPORTED;
+    return host.libPartGet(host.hostContext, libPart);
+}
+
 GSErrCode ACAPI_RegisterModelessWindow(Int32 referenceID, APIModelessWindowCallBackProc* callBackProc,
                                        GSFlags controlFlags, const API_Guid& guid) {
     const API_HostFunctionTable& host = Glue::Host();

@@ -53,16 +53,30 @@ struct RecordingHost {
                                       (p2 != nullptr ? " p2" : "") + (p3 != nullptr ? " p3" : ""));
             return GSErrCode(-4);
         };
+        table.environmentFunction = [](void* ctx, API_EnvironmentID code, void* p1, void* p2, void* p3) {
+            Self(ctx).calls.push_back("environment " + std::to_string(code) + (p1 != nullptr ? " p1" : "") +
+                                      (p2 != nullptr ? " p2" : "") + (p3 != nullptr ? " p3" : ""));
+            return GSErrCode(-5);
+        };
+        table.libPartSearch = [](void* ctx, API_LibPart* libPart, bool create, bool placeable) {
+            Self(ctx).calls.push_back(std::string("search ") + (libPart != nullptr ? "record" : "none") +
+                                      (create ? " create" : "") + (placeable ? " placeable" : ""));
+            return GSErrCode(-6);
+        };
+        table.libPartGet = [](void* ctx, API_LibPart* libPart) {
+            Self(ctx).calls.push_back("get " + std::to_string(libPart->index));
+            return GSErrCode(-7);
+        };
         table.registerModelessWindow = [](void* ctx, Int32 id, APIModelessWindowCallBackProc* proc,
                                           GSFlags flags, const API_Guid* guid) {
             Self(ctx).calls.push_back("register " + std::to_string(id) +
                                       (proc == &Window ? " window" : " other") + " " + std::to_string(flags) +
                                       " " + std::to_string(guid->bytes[15]));
-            return GSErrCode(-5);
+            return GSErrCode(-8);
         };
         table.unregisterModelessWindow = [](void* ctx, Int32 id) {
             Self(ctx).calls.push_back("unregister " + std::to_string(id));
-            return GSErrCode(-6);
+            return GSErrCode(-9);
         };
     }
 
@@ -93,11 +107,18 @@ TEST_F(GlueTest, ForwardsEveryCallWithItsArgumentsAndResult) {
     GSFlags third = 0; // what the pointers point to is the host's business
     EXPECT_EQ(ACAPI_Interface(APIInterface_SetMenuItemTextID, &ref, nullptr, &third), -4);
     EXPECT_EQ(ACAPI_Interface(APIInterface_GetMenuItemFlagsID, &ref), -4);
+    API_LibraryList libraries;
+    EXPECT_EQ(ACAPI_Environment(APIEnv_GetLibrariesID, &libraries, nullptr, &third), -5);
+    API_LibPart libPart{};
+    libPart.index = 12;
+    EXPECT_EQ(ACAPI_LibPart_Search(&libPart, true), -6);
+    EXPECT_EQ(ACAPI_LibPart_Search(&libPart, false, true), -6);
+    EXPECT_EQ(ACAPI_LibPart_Get(&libPart), -7);
     API_Guid guid = APINULLGuid;
     guid.bytes[15] = 9;
-    EXPECT_EQ(ACAPI_RegisterModelessWindow(12, &RecordingHost::Window, 7, guid), -5);
-    EXPECT_EQ(ACAPI_RegisterModelessWindow(13, nullptr, 0), -5);
-    EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), -6);
+    EXPECT_EQ(ACAPI_RegisterModelessWindow(12, &RecordingHost::Window, 7, guid), -8);
+    EXPECT_EQ(ACAPI_RegisterModelessWindow(13, nullptr, 0), -8);
+    EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), -9);
 
     const std::vector<std::string> expected = {"menu 32503 5 13 9",
                                                "library",
@@ -106,8 +127,12 @@ TEST_F(GlueTest, ForwardsEveryCallWithItsArgumentsAndResult) {
                                                "keep 0",
                                                "module",
                                                "string 32710 64 42 8",
-                                               "interface 1397573972 p1 p3", // 'SMIT'
-                                               "interface 1179209031 p1",    // 'FIMG'
+                                               "interface 1397573972 p1 p3",   // 'SMIT'
+                                               "interface 1179209031 p1",      // 'FIMG'
+                                               "environment 1196181826 p1 p3", // 'GLIB'
+                                               "search record create",
+                                               "search record placeable",
+                                               "get 12",
                                                "register 12 window 7 9",
                                                "register 13 other 0 0",
                                                "unregister 12"};
@@ -145,6 +170,23 @@ TEST_F(GlueTest, AnOlderHostsShorterTableLacksTheLaterOperations) {
     EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), APIERR_NOTSUPPORTED);
     EXPECT_EQ(ACAPI_GetOwnResModule(), 42);
     EXPECT_EQ(host.calls, std::vector<std::string>{"module"});
+
+    // A host from before the project operations.
+    older.size = offsetof(API_HostFunctionTable, environmentFunction);
+    ASSERT_EQ(SetImportedFuncAddrs(&older), NoError);
+    API_ProjectInfo info{};
+    API_LibPart libPart{};
+    EXPECT_EQ(ACAPI_Environment(APIEnv_ProjectID, &info), APIERR_NOTSUPPORTED);
+    EXPECT_EQ(ACAPI_LibPart_Search(&libPart, false), APIERR_NOTSUPPORTED);
+    EXPECT_EQ(ACAPI_LibPart_Get(&libPart), APIERR_NOTSUPPORTED);
+    EXPECT_EQ(ACAPI_Interface(APIInterface_GetMenuItemFlagsID, &ref), -4);
+
+    // A host from before the modeless windows.
+    older.size = offsetof(API_HostFunctionTable, registerModelessWindow);
+    ASSERT_EQ(SetImportedFuncAddrs(&older), NoError);
+    EXPECT_EQ(ACAPI_RegisterModelessWindow(12, nullptr, 7), APIERR_NOTSUPPORTED);
+    EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), APIERR_NOTSUPPORTED);
+    EXPECT_EQ(ACAPI_LibPart_Get(&libPart), -7);
 }
 
 TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
@@ -157,6 +199,9 @@ TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
     lacking.getOwnResModule = nullptr;
     lacking.resourceGetLocUStr = nullptr;
     lacking.interfaceFunction = nullptr;
+    lacking.environmentFunction = nullptr;
+    lacking.libPartSearch = nullptr;
+    lacking.libPartGet = nullptr;
     lacking.registerModelessWindow = nullptr;
     lacking.unregisterModelessWindow = nullptr;
     API_HostFunctionTable tooShort = host.table;
@@ -188,6 +233,10 @@ TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
         EXPECT_EQ(buffer[0], u'z');
         API_MenuItemRef ref{};
         EXPECT_EQ(ACAPI_Interface(APIInterface_SetMenuItemTextID, &ref), APIERR_NOTSUPPORTED);
+        API_LibPart libPart{};
+        EXPECT_EQ(ACAPI_Environment(APIEnv_GetRenderingEngineID, &ref), APIERR_NOTSUPPORTED);
+        EXPECT_EQ(ACAPI_LibPart_Search(&libPart, false), APIERR_NOTSUPPORTED);
+        EXPECT_EQ(ACAPI_LibPart_Get(&libPart), APIERR_NOTSUPPORTED);
         EXPECT_EQ(ACAPI_RegisterModelessWindow(1, nullptr, 7), APIERR_NOTSUPPORTED);
         EXPECT_EQ(ACAPI_UnregisterModelessWindow(1), APIERR_NOTSUPPORTED);
         EXPECT_TRUE(host.calls.empty());

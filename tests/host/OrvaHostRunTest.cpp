@@ -113,7 +113,10 @@ TEST(OrvaHostRunTest, CommandLine) {
     };
     const Case cases[] = {
         {{"--version"}, 0, "orva-host 22.0.4\n", ""},
-        {{"--help"}, 0, "usage: orva-host [--addon PATH] [--interactive | --list | --script FILE]\n", ""},
+        {{"--help"},
+         0,
+         "usage: orva-host [--addon PATH] [--project FILE] [--interactive | --list | --script FILE]\n",
+         ""},
         {{"--bogus"},
          2,
          "",
@@ -122,6 +125,11 @@ TEST(OrvaHostRunTest, CommandLine) {
         {{"--addon"}, 2, "", "orva-host: The option --addon needs a value: --addon PATH.\n"},
         {{"--script", ""}, 2, "", "orva-host: The option --script needs a value: --script FILE.\n"},
         {{"--addon", "a", "--addon", "b"}, 2, "", "orva-host: The option --addon is given more than once.\n"},
+        {{"--project"}, 2, "", "orva-host: The option --project needs a value: --project FILE.\n"},
+        {{"--project", "a", "--project", "b"},
+         2,
+         "",
+         "orva-host: The option --project is given more than once.\n"},
         {{"--list", "--list"}, 2, "", "orva-host: The option --list is given more than once.\n"},
         {{"--list", "--script", "s"},
          2,
@@ -148,9 +156,58 @@ TEST(OrvaHostRunTest, TheHelpNamesEveryOptionInEveryLanguage) {
         SCOPED_TRACE(language);
         const ProgramRun run = RunHost(settings, {"--help"}, language);
         EXPECT_EQ(run.exitCode, 0);
-        for (const char* option :
-             {"--addon PATH", "--interactive", "--list", "--script FILE", "--help", "--version"})
+        for (const char* option : {"--addon PATH", "--project FILE", "--interactive", "--list",
+                                   "--script FILE", "--help", "--version", "ORVA_PROJECT"})
             EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(OrvaHostRunTest, OpensTheProjectOfADescriptionBeforeTheAddon) {
+    TempFolder folder;
+    folder.Write("Library/Chair.gsm", "");
+    const std::string good =
+        folder.Write("good.txt", "project \"House.pln\"\nlibrary \"Library\"\n").string();
+    const std::string bad = folder.Write("bad.txt", "library \"Library\"\nlibrary \"Nowhere\"\n").string();
+    const std::string missing = (folder.Path() / "missing.txt").string();
+    const std::string listing = Listing("Menu 32501 “OrvaSuite Library”", kEnglishItems, 4);
+    struct Case {
+        std::vector<std::string> args;
+        std::string environment; // ORVA_PROJECT, "" for none
+        int exitCode;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--project", good}, "", 0, listing, ""},
+        {{}, good, 0, listing, ""},
+        {{"--project", good}, bad, 0, listing, ""}, // the option wins
+        {{"--project", bad},
+         "",
+         5,
+         "",
+         "orva-host: " + bad + ":2: Nowhere is not a folder: a library is a folder that exists\n"},
+        {{},
+         bad,
+         5,
+         "",
+         "orva-host: " + bad + ":2: Nowhere is not a folder: a library is a folder that exists\n"},
+        {{"--project", missing},
+         "",
+         5,
+         "",
+         "orva-host: The project description " + missing + " cannot be read.\n"},
+    };
+    SettingsFolder settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.args.empty() ? std::string("-") : c.args[1]) + " / " + c.environment);
+        std::vector<std::string> environment = {settings.Environment(), "ORVA_HOST_LANGUAGE=int"};
+        if (!c.environment.empty())
+            environment.push_back("ORVA_PROJECT=" + c.environment);
+        std::vector<std::string> args = c.args;
+        args.push_back("--list");
+        const ProgramRun run = RunProgram(ORVA_HOST_EXE, args, environment);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
     }
 }
 

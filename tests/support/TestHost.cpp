@@ -1,5 +1,7 @@
 #include "TestHost.hpp"
 
+#include "ProjectCalls.hpp"
+
 #include <algorithm>
 
 namespace {
@@ -37,6 +39,13 @@ TestHost::TestHost() {
     table_.interfaceFunction = [](void* ctx, API_InterfaceID code, void* par1, void* par2, void* par3) {
         return Self(ctx).Interface(code, par1, par2, par3);
     };
+    table_.environmentFunction = [](void* ctx, API_EnvironmentID code, void* par1, void* par2, void* par3) {
+        return Self(ctx).Environment(code, par1, par2, par3);
+    };
+    table_.libPartSearch = [](void* ctx, API_LibPart* libPart, bool createIfMissing, bool placeableOnly) {
+        return Self(ctx).LibPartSearch(libPart, createIfMissing, placeableOnly);
+    };
+    table_.libPartGet = [](void* ctx, API_LibPart* libPart) { return Self(ctx).LibPartGet(libPart); };
     table_.registerModelessWindow = [](void* ctx, Int32 id, APIModelessWindowCallBackProc* proc,
                                        GSFlags flags, const API_Guid* guid) {
         return Self(ctx).RegisterModelessWindow(id, proc, flags, guid);
@@ -49,6 +58,13 @@ TestHost::TestHost() {
 
 TestHost::~TestHost() {
     SetImportedFuncAddrs(nullptr);
+    if (customEngines_)
+        orva::modeler::RenderingEngineList::Get().Reset();
+}
+
+void TestHost::SetRenderingEngines(std::vector<orva::modeler::RenderingEngine> engines) {
+    orva::modeler::RenderingEngineList::Get().Set(std::move(engines));
+    customEngines_ = true;
 }
 
 API_EnvirParams TestHost::MakeEnvirParams() const {
@@ -190,6 +206,58 @@ GSErrCode TestHost::Interface(API_InterfaceID code, void* par1, void* par2, void
         item->second.flags = *flags;
         return NoError;
     }
+}
+
+namespace {
+
+std::string FourChars(API_EnvironmentID code) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += static_cast<char>((static_cast<UInt32>(code) >> shift) & 0xFF);
+    return text;
+}
+
+std::string PathOf(const IO::Location* location) {
+    GS::UniString path;
+    return location != nullptr && location->ToPath(&path) == NoError ? path.ToUTF8() : "<none>";
+}
+
+} // namespace
+
+GSErrCode TestHost::Environment(API_EnvironmentID code, void* par1, void* par2, void* par3) {
+    std::string call = "Environment " + FourChars(code);
+    if (code == APIEnv_AddLibrariesID)
+        call += " " + PathOf(static_cast<const IO::Location*>(par1));
+    if (code == APIEnv_ChangeRenderingEngineID && par1 != nullptr) {
+        const auto* id = static_cast<const RenderingEngineID*>(par1);
+        call += " " + std::to_string(id->developerID) + " " + std::to_string(id->localID);
+    }
+    calls_.push_back(call);
+    const auto failure = environmentFailures_.find(code);
+    if (failure != environmentFailures_.end())
+        return failure->second;
+    return orva::ProjectEnvironment(project_, code, par1, par2, par3);
+}
+
+GSErrCode TestHost::LibPartSearch(API_LibPart* libPart, bool createIfMissing, bool placeableOnly) {
+    std::string call = "LibPart_Search";
+    if (libPart != nullptr) {
+        const GS::UniChar* name = libPart->documentName;
+        const GS::UniChar* end = std::find(name, name + API_LibPartNameLen, GS::UniChar(0));
+        call += " " + GS::UniString(name, static_cast<std::size_t>(end - name)).ToUTF8() + " " +
+                std::to_string(libPart->typeID);
+    }
+    calls_.push_back(Join(call.c_str(), {createIfMissing ? 1 : 0, placeableOnly ? 1 : 0}));
+    if (libPartSearchResult_ != NoError)
+        return libPartSearchResult_;
+    return orva::ProjectLibPartSearch(project_, libPart, createIfMissing, placeableOnly);
+}
+
+GSErrCode TestHost::LibPartGet(API_LibPart* libPart) {
+    calls_.push_back(libPart != nullptr ? Join("LibPart_Get", {libPart->index}) : "LibPart_Get");
+    if (libPartGetResult_ != NoError)
+        return libPartGetResult_;
+    return orva::ProjectLibPartGet(project_, libPart);
 }
 
 GSErrCode TestHost::RegisterModelessWindow(Int32 referenceID, APIModelessWindowCallBackProc* callBackProc,

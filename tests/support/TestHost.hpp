@@ -5,6 +5,8 @@
 
 #include "AddonProtocol.hpp"
 #include "IO.hpp"
+#include "Project.hpp"
+#include "modeler/RenderingEngineList.hpp"
 
 #include <map>
 #include <string>
@@ -39,6 +41,17 @@ public:
     // (APIERR_BADID), as the host does.
     void InstallMenu(short menuResID, Int32 items);
     void SetMenuItemFlags(short menuResID, Int32 item, GSFlags flags);
+    // The project the add-on works on, answered by the host's own project
+    // code: libraries are real folders, parts real files in them.
+    orva::Project& OpenProject() { return project_; }
+    const orva::Project& OpenProject() const { return project_; }
+    // From now on the environment function `code`, or the library-part
+    // search or get, answers `error` without doing anything.
+    void FailEnvironment(API_EnvironmentID code, GSErrCode error) { environmentFailures_[code] = error; }
+    void FailLibPartSearch(GSErrCode error) { libPartSearchResult_ = error; }
+    void FailLibPartGet(GSErrCode error) { libPartGetResult_ = error; }
+    // The modeller's engines while this host lives (the host's own after).
+    void SetRenderingEngines(std::vector<orva::modeler::RenderingEngine> engines);
 
     // --- what the add-on did --------------------------------------------------
     // Every call in order, as "Operation arg arg ...", for example
@@ -65,6 +78,13 @@ public:
     // Recorded as "Interface SMIT menu item", "Interface FIMG menu item" and
     // "Interface FIMS menu item flags".
     GSErrCode Interface(API_InterfaceID code, void* par1, void* par2, void* par3);
+    // Recorded as "Environment GLIB", "Environment ALIB path",
+    // "Environment PROJ", "Environment GREN", "Environment CREN developer
+    // local", "LibPart_Search name type createIfMissing placeableOnly" (the
+    // name as UTF-8) and "LibPart_Get index".
+    GSErrCode Environment(API_EnvironmentID code, void* par1, void* par2, void* par3);
+    GSErrCode LibPartSearch(API_LibPart* libPart, bool createIfMissing, bool placeableOnly);
+    GSErrCode LibPartGet(API_LibPart* libPart);
     // Recorded as "RegisterModelessWindow id flags" (with " callback" when
     // one is given and " guid" when it is not the null GUID) and
     // "UnregisterModelessWindow id"; unregistering a window that is not
@@ -91,5 +111,10 @@ private:
     };
     std::map<std::pair<short, Int32>, MenuItemState> menuItems_;
     std::vector<std::string> calls_;
+    orva::Project project_;
+    std::map<API_EnvironmentID, GSErrCode> environmentFailures_;
+    GSErrCode libPartSearchResult_ = NoError;
+    GSErrCode libPartGetResult_ = NoError;
+    bool customEngines_ = false;
     std::map<Int32, GSFlags> modelessWindows_;
 };
