@@ -3,6 +3,7 @@
 #include "ACAPI.hpp"
 #include "BW_DevKit.hpp"
 #include "MenuCommands.hpp"
+#include "MenuTexts.hpp"
 
 namespace {
 
@@ -47,8 +48,9 @@ GSErrCode Initialize(void) {
         result |= ACAPI_Install_MenuHandler(install.menuResID, install.handler);
     if (result != NoError)
         return result;
-    // Nothing sets the automatic-update check mark or relabels the items
-    // yet; the host shows the registered menu's own texts meanwhile.
+    // The automatic update check's item is item 4 of every language's menu.
+    BW_AddonUpdate_SetMenuUpdateCheck(BW_ResID_MenuStrings, 4);
+    MenuUpdate();
     return NoError;
 }
 

@@ -1,5 +1,7 @@
 #include "MenuCommands.hpp"
 
+#include "BW_AddonUpdate_Menu.hpp"
+#include "BW_Language.hpp"
 #include "BW_Resource.hpp"
 
 namespace {
@@ -9,6 +11,15 @@ const short kMenuFRA = BW_ResID_MenuStrings + 2;
 const short kMenuGER = BW_ResID_MenuStrings + 3;
 const short kMenuESP = BW_ResID_MenuStrings + 4;
 const short kMenuJAP = BW_ResID_MenuStrings + 5;
+
+// The items of every language's menu, in this order.
+enum : Int32 {
+    kItemAbout = 1,
+    kItemLanguage = 2,
+    kItemCheckForUpdates = 3,
+    kItemAutoUpdate = 4,
+    kItemInformation = 5,
+};
 } // namespace
 
 GSErrCode MenuCommandHandler_ITA(const API_MenuParams* menuParams) {
@@ -42,11 +53,40 @@ GSErrCode MenuCommandHandler_JAP(const API_MenuParams* menuParams) {
 }
 
 void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID) {
+    // True once the first command of this run of the host is behind.
+    static bool firstTime = false;
+
     if (menuParams == nullptr || menuParams->menuItemRef.menuResID != menuResID)
         return;
     // The module state (language, settings, first-command flag) must survive
     // from one command to the next.
     ACAPI_KeepInMemory(true);
-    // No command is wired to the items yet: the About, Language, update and
-    // Information commands join here with the dialogs and services they run.
+    if (!firstTime) {
+        BW_Language_Read(true);
+        gBW_AskLanguage = false;
+    }
+
+    switch (menuParams->menuItemRef.itemIndex) {
+    case kItemAutoUpdate:
+        BW_AddonUpdate_SwitchAutoUpdateValue(BW_ResID_MenuStrings, kItemAutoUpdate);
+        break;
+    case kItemAbout:
+    case kItemLanguage:
+    case kItemCheckForUpdates:
+    case kItemInformation:
+        // The About and Information windows, the language dialog and the
+        // manual update check are not part of the add-on yet: these items
+        // run nothing until they are.
+        break;
+    default:
+        break;
+    }
+    gBW_AskLanguage = false;
+
+    if (!firstTime) {
+        // The automatic update check is due here after the first command
+        // (unless that was the manual check); it arrives with the update
+        // service, and until then nothing is checked.
+        firstTime = true;
+    }
 }

@@ -12,5 +12,7 @@ GSErrCode MenuCommandHandler_ESP(const API_MenuParams* menuParams);
 GSErrCode MenuCommandHandler_JAP(const API_MenuParams* menuParams);
 
 // Runs the command picked in menu menuResID; a pick from any other menu is
-// not this handler's and is ignored.
+// not this handler's and is ignored. Before the first command of a run of
+// the host the language preference is read again. Items other than 1 to 5
+// run nothing.
 void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID);

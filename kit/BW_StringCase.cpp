@@ -12,16 +12,26 @@
 
 namespace {
 
+// Freed with the module's static objects: an add-on module is unloaded when
+// its host is done with it, and nothing it made may outlive it.
+struct OwnedLocale {
+    locale_t loc;
+    ~OwnedLocale() {
+        if (loc != static_cast<locale_t>(nullptr))
+            freelocale(loc);
+    }
+};
+
 locale_t CaseLocale() {
-    static const locale_t sLocale = [] {
+    static const OwnedLocale sLocale{[] {
         for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
             const locale_t loc = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
             if (loc != static_cast<locale_t>(nullptr))
                 return loc;
         }
         return static_cast<locale_t>(nullptr);
-    }();
-    return sLocale;
+    }()};
+    return sLocale.loc;
 }
 
 BW_Char Lower(BW_Char unit, locale_t loc) {

@@ -63,10 +63,18 @@ enum { MenuCode_AddOns = 13 };
 enum { MenuFlag_Default = 0 };
 
 // One item of a registered menu: the menu's string-list number and the
-// item's index, counted from 1.
+// item's index, counted from 1. The reserved field must be zero, so that a
+// later host can give it a meaning; this host refuses a reference that sets it.
 struct API_MenuItemRef {
     short menuResID;
     Int32 itemIndex;
+    Int32 reserved;
+};
+
+// Flags of a menu item, as ACAPI_Interface reads and writes them.
+enum {
+    API_MenuItemDisabled = 0x0001, // greyed out: the user cannot pick it
+    API_MenuItemChecked = 0x0002   // shown with a check mark
 };
 
 // What a menu handler receives when the user picks an item.
@@ -81,6 +89,31 @@ typedef GSErrCode APIMenuCommandProc(const API_MenuParams* menuParams);
 // A string-list entry holds at most this many UTF-16 units, so a buffer of
 // API_ResourceStringMaxUnits + 1 units always takes an entry whole.
 enum { API_ResourceStringMaxUnits = 255 };
+
+// --- interface functions ----------------------------------------------------
+
+// A selector of ACAPI_Interface, spelled as four characters with the first in
+// the highest byte.
+typedef Int32 API_InterfaceID;
+constexpr API_InterfaceID API_FourCharCode(const char (&code)[5]) {
+    return static_cast<API_InterfaceID>(static_cast<UInt32>(static_cast<unsigned char>(code[0])) << 24 |
+                                        static_cast<UInt32>(static_cast<unsigned char>(code[1])) << 16 |
+                                        static_cast<UInt32>(static_cast<unsigned char>(code[2])) << 8 |
+                                        static_cast<UInt32>(static_cast<unsigned char>(code[3])));
+}
+
+// What ACAPI_Interface does, and what its three parameters are.
+enum : API_InterfaceID {
+    // Replaces the text of a menu item. par1: const API_MenuItemRef*;
+    // par2: none; par3: const GS::UniString*, the new text.
+    APIInterface_SetMenuItemTextID = API_FourCharCode("SMIT"),
+    // Reads a menu item's flags (API_MenuItem*). par1: const API_MenuItemRef*;
+    // par2: GSFlags*, filled in.
+    APIInterface_GetMenuItemFlagsID = API_FourCharCode("FIMG"),
+    // Writes a menu item's flags. par1: const API_MenuItemRef*; par2: const
+    // GSFlags*, the new flags.
+    APIInterface_SetMenuItemFlagsID = API_FourCharCode("FIMS"),
+};
 
 // --- operations ----------------------------------------------------------------
 // Called on the host's main thread only. Without a host (no function table
@@ -111,6 +144,13 @@ bool ACAPI_Resource_GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GS
 // folder (NAME.bundle), the one file the user sees. APIERR_BADPARS for an
 // absent ownFileLoc; ownFileLoc is left alone on any error.
 GSErrCode ACAPI_GetOwnLocation(IO::Location* ownFileLoc);
+// The host's interface function named by code, on its parameters (see
+// API_InterfaceID). For the menu item functions: APIERR_BADID when the
+// calling add-on has no such menu installed or the menu no such item,
+// APIERR_BADPARS for an absent parameter or a reserved field that is set;
+// APIERR_NOTSUPPORTED for a code the host does not know.
+GSErrCode ACAPI_Interface(API_InterfaceID code, void* par1 = nullptr, void* par2 = nullptr,
+                          void* par3 = nullptr);
 
 // --- entry points ---------------------------------------------------------------
 // Every add-on defines these four under exactly these names; the glue hands

@@ -26,6 +26,8 @@ struct API_HostFunctionTable {
     bool (*resourceGetLocUStr)(void* hostContext, GS::UniChar* buffer, short resID, Int32 index,
                                GSResModule resModule, UInt32 bufferUnits);
     GSErrCode (*getOwnLocation)(void* hostContext, IO::Location* ownFileLoc);
+    GSErrCode (*interfaceFunction)(void* hostContext, API_InterfaceID code, void* par1, void* par2,
+                                   void* par3);
     // New operations are appended here.
 };
 

@@ -37,7 +37,13 @@ bool ResourceGetLocUStrProc(void* ctx, GS::UniChar* buffer, short resID, Int32 i
     return Self(ctx).GetLocUStr(buffer, resID, index, resModule, bufferUnits);
 }
 
-GSErrCode GetOwnLocationProc(void* ctx, IO::Location* ownFileLoc) { return Self(ctx).GetOwnLocation(ownFileLoc); }
+GSErrCode GetOwnLocationProc(void* ctx, IO::Location* ownFileLoc) {
+    return Self(ctx).GetOwnLocation(ownFileLoc);
+}
+
+GSErrCode InterfaceProc(void* ctx, API_InterfaceID code, void* par1, void* par2, void* par3) {
+    return Self(ctx).Interface(code, par1, par2, par3);
+}
 
 } // namespace
 
@@ -52,6 +58,7 @@ HostApi::HostApi(GSResModule resModule, StringResources strings, MenuRegistry& m
     table_.getOwnResModule = GetOwnResModuleProc;
     table_.resourceGetLocUStr = ResourceGetLocUStrProc;
     table_.getOwnLocation = GetOwnLocationProc;
+    table_.interfaceFunction = InterfaceProc;
 }
 
 GSErrCode HostApi::RegisterMenu(short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
@@ -94,6 +101,32 @@ GSErrCode HostApi::GetOwnLocation(IO::Location* ownFileLoc) const {
         return APIERR_GENERAL;
     *ownFileLoc = ownLocation_;
     return NoError;
+}
+
+GSErrCode HostApi::Interface(API_InterfaceID code, void* par1, void* par2, void* par3) {
+    const auto* ref = static_cast<const API_MenuItemRef*>(par1);
+    switch (code) {
+    case APIInterface_SetMenuItemTextID: {
+        const auto* text = static_cast<const GS::UniString*>(par3);
+        if (ref == nullptr || text == nullptr)
+            return APIERR_BADPARS;
+        return menus_.SetItemText(resModule_, *ref, *text);
+    }
+    case APIInterface_GetMenuItemFlagsID: {
+        auto* flags = static_cast<GSFlags*>(par2);
+        if (ref == nullptr || flags == nullptr)
+            return APIERR_BADPARS;
+        return menus_.GetItemFlags(resModule_, *ref, *flags);
+    }
+    case APIInterface_SetMenuItemFlagsID: {
+        const auto* flags = static_cast<const GSFlags*>(par2);
+        if (ref == nullptr || flags == nullptr)
+            return APIERR_BADPARS;
+        return menus_.SetItemFlags(resModule_, *ref, *flags);
+    }
+    default:
+        return APIERR_NOTSUPPORTED;
+    }
 }
 
 } // namespace orva

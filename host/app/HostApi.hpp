@@ -41,6 +41,9 @@ public:
                     UInt32 bufferUnits) const;
     // APIERR_GENERAL while no location was set.
     GSErrCode GetOwnLocation(IO::Location* ownFileLoc) const;
+    // The menu item functions on the add-on's own menus; APIERR_NOTSUPPORTED
+    // for any other code.
+    GSErrCode Interface(API_InterfaceID code, void* par1, void* par2, void* par3);
 
 private:
     API_HostFunctionTable table_{};

@@ -37,16 +37,66 @@ GSErrCode MenuRegistry::InstallHandler(GSResModule owner, short resID, APIMenuCo
 }
 
 GSErrCode MenuRegistry::Pick(GSResModule owner, short resID, Int32 itemIndex) const {
-    const Menu* menu = Find(owner, resID);
-    if (menu == nullptr || itemIndex < 1 || static_cast<std::size_t>(itemIndex) > menu->items.size())
-        return APIERR_BADID;
-    const auto handler = handlers_.find({owner, resID});
-    if (handler == handlers_.end())
-        return APIERR_BADID;
     API_MenuParams params{};
     params.menuItemRef.menuResID = resID;
     params.menuItemRef.itemIndex = itemIndex;
-    return handler->second(&params);
+    GSErrCode err = NoError;
+    const MenuItem* item = FindItem(owner, params.menuItemRef, err);
+    if (item == nullptr)
+        return err;
+    if ((item->flags & API_MenuItemDisabled) != 0)
+        return APIERR_REFUSEDCMD;
+    const auto handler = handlers_.find({owner, resID});
+    if (handler == handlers_.end())
+        return APIERR_BADID;
+    // The handler may change the menus (texts, marks): nothing found above is
+    // used once it runs.
+    APIMenuCommandProc* const proc = handler->second;
+    return proc(&params);
+}
+
+bool MenuRegistry::HasHandler(GSResModule owner, short resID) const {
+    return handlers_.count({owner, resID}) != 0;
+}
+
+MenuItem* MenuRegistry::FindItem(GSResModule owner, const API_MenuItemRef& ref, GSErrCode& err) {
+    if (ref.reserved != 0) {
+        err = APIERR_BADPARS;
+        return nullptr;
+    }
+    Menu* menu = nullptr;
+    for (Menu& m : menus_)
+        if (m.owner == owner && m.resID == ref.menuResID)
+            menu = &m;
+    if (menu == nullptr || ref.itemIndex < 1 ||
+        static_cast<std::size_t>(ref.itemIndex) > menu->items.size()) {
+        err = APIERR_BADID;
+        return nullptr;
+    }
+    err = NoError;
+    return &menu->items[static_cast<std::size_t>(ref.itemIndex - 1)];
+}
+
+GSErrCode MenuRegistry::SetItemText(GSResModule owner, const API_MenuItemRef& ref,
+                                    const GS::UniString& text) {
+    GSErrCode err = NoError;
+    if (MenuItem* item = FindItem(owner, ref, err))
+        item->text = text;
+    return err;
+}
+
+GSErrCode MenuRegistry::GetItemFlags(GSResModule owner, const API_MenuItemRef& ref, GSFlags& flags) const {
+    GSErrCode err = NoError;
+    if (const MenuItem* item = FindItem(owner, ref, err))
+        flags = item->flags;
+    return err;
+}
+
+GSErrCode MenuRegistry::SetItemFlags(GSResModule owner, const API_MenuItemRef& ref, GSFlags flags) {
+    GSErrCode err = NoError;
+    if (MenuItem* item = FindItem(owner, ref, err))
+        item->flags = flags;
+    return err;
 }
 
 void MenuRegistry::Remove(GSResModule owner) {

@@ -17,6 +17,7 @@ namespace orva {
 
 struct MenuItem {
     GS::UniString text;
+    GSFlags flags = 0; // API_MenuItem*: none when the menu is registered
 };
 
 struct Menu {
@@ -41,10 +42,20 @@ public:
     // picked. APIERR_BADPARS for a missing handler. A second install for the
     // same list replaces the first.
     GSErrCode InstallHandler(GSResModule owner, short resID, APIMenuCommandProc* handler);
-    // Picks item itemIndex of the owner's menu resID: calls its handler and
-    // returns the handler's code; APIERR_BADID when there is no such menu,
-    // item or handler.
+    // Picks item itemIndex of the owner's menu resID: calls its handler with
+    // the menu and the item and returns the handler's code; APIERR_BADID when
+    // there is no such menu, item or handler, APIERR_REFUSEDCMD when the item
+    // is disabled.
     GSErrCode Pick(GSResModule owner, short resID, Int32 itemIndex) const;
+    bool HasHandler(GSResModule owner, short resID) const;
+
+    // An item of one of the owner's registered menus, as the owner names it;
+    // the reference's reserved field must be zero. APIERR_BADID when the
+    // menu is not installed or has no such item, APIERR_BADPARS for a
+    // reserved field that is set.
+    GSErrCode SetItemText(GSResModule owner, const API_MenuItemRef& ref, const GS::UniString& text);
+    GSErrCode GetItemFlags(GSResModule owner, const API_MenuItemRef& ref, GSFlags& flags) const;
+    GSErrCode SetItemFlags(GSResModule owner, const API_MenuItemRef& ref, GSFlags flags);
     // Forgets the owner's menus and handlers (its module is going away).
     void Remove(GSResModule owner);
 
@@ -52,6 +63,12 @@ public:
     const Menu* Find(GSResModule owner, short resID) const;
 
 private:
+    // The item, or nullptr with the code that says why not.
+    MenuItem* FindItem(GSResModule owner, const API_MenuItemRef& ref, GSErrCode& err);
+    const MenuItem* FindItem(GSResModule owner, const API_MenuItemRef& ref, GSErrCode& err) const {
+        return const_cast<MenuRegistry*>(this)->FindItem(owner, ref, err);
+    }
+
     std::vector<Menu> menus_;
     std::map<std::pair<GSResModule, short>, APIMenuCommandProc*> handlers_;
 };

@@ -52,3 +52,10 @@ GSErrCode ACAPI_GetOwnLocation(IO::Location* ownFileLoc) {
         return APIERR_NOTSUPPORTED;
     return host.getOwnLocation(host.hostContext, ownFileLoc);
 }
+
+GSErrCode ACAPI_Interface(API_InterfaceID code, void* par1, void* par2, void* par3) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.interfaceFunction == nullptr)
+        return APIERR_NOTSUPPORTED;
+    return host.interfaceFunction(host.hostContext, code, par1, par2, par3);
+}

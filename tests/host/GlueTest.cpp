@@ -48,6 +48,11 @@ struct RecordingHost {
             buffer[1] = 0;
             return true;
         };
+        table.interfaceFunction = [](void* ctx, API_InterfaceID code, void* p1, void* p2, void* p3) {
+            Self(ctx).calls.push_back("interface " + std::to_string(code) + (p1 != nullptr ? " p1" : "") +
+                                      (p2 != nullptr ? " p2" : "") + (p3 != nullptr ? " p3" : ""));
+            return GSErrCode(-4);
+        };
     }
 
     static GSErrCode Handler(const API_MenuParams*) { return NoError; }
@@ -71,10 +76,16 @@ TEST_F(GlueTest, ForwardsEveryCallWithItsArgumentsAndResult) {
     EXPECT_EQ(ACAPI_GetOwnResModule(), 42);
     EXPECT_TRUE(ACAPI_Resource_GetLocUStr(buffer, 32710, 64, 42, 8));
     EXPECT_EQ(buffer[0], u'a');
+    API_MenuItemRef ref{};
+    GSFlags third = 0; // what the pointers point to is the host's business
+    EXPECT_EQ(ACAPI_Interface(APIInterface_SetMenuItemTextID, &ref, nullptr, &third), -4);
+    EXPECT_EQ(ACAPI_Interface(APIInterface_GetMenuItemFlagsID, &ref), -4);
 
     const std::vector<std::string> expected = {
-        "menu 32503 5 13 9",   "library", "install 32504 handler", "keep 1", "keep 0", "module",
-        "string 32710 64 42 8"};
+        "menu 32503 5 13 9",          "library", "install 32504 handler", "keep 1", "keep 0", "module",
+        "string 32710 64 42 8",
+        "interface 1397573972 p1 p3", // 'SMIT'
+        "interface 1179209031 p1"};   // 'FIMG'
     EXPECT_EQ(host.calls, expected);
 }
 
@@ -98,6 +109,17 @@ TEST_F(GlueTest, TakesTheMembersItKnowsFromANewerHost) {
     EXPECT_EQ(ACAPI_GetOwnResModule(), 42);
 }
 
+TEST_F(GlueTest, AnOlderHostsShorterTableLacksTheLaterOperations) {
+    RecordingHost host;
+    API_HostFunctionTable older = host.table;
+    older.size = offsetof(API_HostFunctionTable, interfaceFunction);
+    ASSERT_EQ(SetImportedFuncAddrs(&older), NoError);
+    API_MenuItemRef ref{};
+    EXPECT_EQ(ACAPI_Interface(APIInterface_GetMenuItemFlagsID, &ref), APIERR_NOTSUPPORTED);
+    EXPECT_EQ(ACAPI_GetOwnResModule(), 42);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"module"});
+}
+
 TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
     RecordingHost host;
     API_HostFunctionTable lacking = host.table;
@@ -107,6 +129,7 @@ TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
     lacking.keepInMemory = nullptr;
     lacking.getOwnResModule = nullptr;
     lacking.resourceGetLocUStr = nullptr;
+    lacking.interfaceFunction = nullptr;
     API_HostFunctionTable tooShort = host.table;
     tooShort.size = API_HostFunctionTableMinSize - 1;
 
@@ -134,6 +157,8 @@ TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
         EXPECT_EQ(ACAPI_GetOwnResModule(), InvalidResModule);
         EXPECT_FALSE(ACAPI_Resource_GetLocUStr(buffer, 32501, 1, 42, 4));
         EXPECT_EQ(buffer[0], u'z');
+        API_MenuItemRef ref{};
+        EXPECT_EQ(ACAPI_Interface(APIInterface_SetMenuItemTextID, &ref), APIERR_NOTSUPPORTED);
         EXPECT_TRUE(host.calls.empty());
     }
 }

@@ -1,78 +1,79 @@
-// orva-host run as a user runs it: what it prints, and how it fails.
+// orva-host run as a user runs it without a terminal: the menu it lists,
+// its command line, and how it fails.
+#include "OrvaHostRun.hpp"
 #include "TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::string Listing(const std::string& heading, const std::vector<std::string>& items, int checked) {
+    std::string out = "OrvaSuiteLibrary 22.0 (AC220)\n┌─ " + heading + "\n";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += "│    " + std::to_string(i + 1) + (static_cast<int>(i + 1) == checked ? "  ✓ " : "    ") +
+               items[i] + "\n";
+    return out + "└─\n";
 }
 
-HostRun RunHost(const std::vector<std::string>& args) {
-    TempFolder folder;
-    const fs::path out = folder.Path() / "out";
-    const fs::path err = folder.Path() / "err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> all = {ORVA_HOST_EXE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+const std::vector<std::string> kEnglishItems = {"About OrvaSuite Library…", "Language…", "Check for updates…",
+                                                "Automatic update check", "Information…"};
 
-    HostRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, ORVA_HOST_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
-    return run;
-}
-
-const std::string kMenuOutput = "OrvaSuiteLibrary 22.0 (AC220)\n"
-                                "Menu: OrvaSuite Library\n"
-                                "  1  About OrvaSuite Library…\n"
-                                "  2  Language…\n"
-                                "  3  Check for updates…\n"
-                                "  4  Automatic update check\n"
-                                "  5  Information…\n";
-
-TEST(OrvaHostRunTest, ShowsTheBuiltAddonAndItsMenu) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"--addon", ORVA_ADDON_BUNDLE}}) {
-        const HostRun run = RunHost(args);
+TEST(OrvaHostRunTest, WithoutATerminalListsTheMenuInTheStoredLanguageWithItsCheckMark) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        std::vector<std::string> args;
+        const char* hostLanguage;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"nothing stored", "", {}, "int", Listing("Menu 32501 “OrvaSuite Library”", kEnglishItems, 4)},
+        {"the built add-on named",
+         "",
+         {"--list", "--addon", ORVA_ADDON_BUNDLE},
+         "int",
+         Listing("Menu 32501 “OrvaSuite Library”", kEnglishItems, 4)},
+        {"automatic check off",
+         "$AutoUpdate: 0\n",
+         {"--list"},
+         "int",
+         Listing("Menu 32501 “OrvaSuite Library”", kEnglishItems, 0)},
+        {"a number that leaves the mark as the menu has it",
+         "$AutoUpdate: 2\n",
+         {},
+         "int",
+         Listing("Menu 32501 “OrvaSuite Library”", kEnglishItems, 0)},
+        {"German add-on, German host",
+         "$Language_str: ger\n",
+         {},
+         "ger",
+         Listing("Menü 32503 „OrvaSuite-Bibliothek“",
+                 {"Über OrvaSuite-Bibliothek…", "Sprache…", "Nach Updates suchen…",
+                  "Automatische Update-Suche", "Informationen für den Support…"},
+                 4)},
+        {"Japanese add-on, Italian host",
+         "$Language_str: jap\n",
+         {},
+         "ita",
+         // This add-on declares no extra language: it falls back to international English.
+         Listing("Menu 32501 «OrvaSuite Library»", kEnglishItems, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFolder settings(c.stored);
+        const ProgramRun run = RunHost(settings, c.args, c.hostLanguage);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.out, kMenuOutput);
+        EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, "");
+        // Listing changes nothing.
+        EXPECT_EQ(settings.Own(), *c.stored ? c.stored : "<missing>");
     }
 }
 
@@ -91,9 +92,10 @@ TEST(OrvaHostRunTest, ABundleThatCannotBeUsedGivesOneErrorLine) {
         {text.string(), "cannot load"},
         {plain.string(), "does not export GetExportedFuncAddrs"},
     };
+    SettingsFolder settings;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bundle);
-        const HostRun run = RunHost({"--addon", c.bundle});
+        const ProgramRun run = RunHost(settings, {"--addon", c.bundle});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("orva-host: ", 0), 0u) << run.err;
@@ -107,27 +109,48 @@ TEST(OrvaHostRunTest, CommandLine) {
         std::vector<std::string> args;
         int exitCode;
         std::string outStart;
-        std::string errStart;
+        std::string err; // the whole of it
     };
     const Case cases[] = {
         {{"--version"}, 0, "orva-host 22.0.4\n", ""},
-        {{"--help"}, 0, "usage: orva-host [--addon PATH]", ""},
-        {{"--addon"}, 2, "", "usage: orva-host [--addon PATH]"},
-        {{"--bogus"}, 2, "", "usage: orva-host [--addon PATH]"},
-        {{"--addon", "a", "--addon", "b"}, 2, "", "usage: orva-host [--addon PATH]"},
+        {{"--help"}, 0, "usage: orva-host [--addon PATH] [--interactive | --list | --script FILE]\n", ""},
+        {{"--bogus"},
+         2,
+         "",
+         "orva-host: --bogus is not an option of orva-host; orva-host --help lists them.\n"},
+        {{"list"}, 2, "", "orva-host: list is not an option of orva-host; orva-host --help lists them.\n"},
+        {{"--addon"}, 2, "", "orva-host: The option --addon needs a value: --addon PATH.\n"},
+        {{"--script", ""}, 2, "", "orva-host: The option --script needs a value: --script FILE.\n"},
+        {{"--addon", "a", "--addon", "b"}, 2, "", "orva-host: The option --addon is given more than once.\n"},
+        {{"--list", "--list"}, 2, "", "orva-host: The option --list is given more than once.\n"},
+        {{"--list", "--script", "s"},
+         2,
+         "",
+         "orva-host: Only one of --interactive, --list and --script can be given.\n"},
+        {{"--list", "--help"}, 2, "", "orva-host: --help is given on its own, without other options.\n"},
     };
+    SettingsFolder settings;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);
-        const HostRun run = RunHost(c.args);
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const ProgramRun run = RunHost(settings, c.args);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out.rfind(c.outStart, 0), 0u) << run.out;
-        EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
         if (c.outStart.empty()) {
             EXPECT_EQ(run.out, "");
         }
-        if (c.errStart.empty()) {
-            EXPECT_EQ(run.err, "");
-        }
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST(OrvaHostRunTest, TheHelpNamesEveryOptionInEveryLanguage) {
+    SettingsFolder settings;
+    for (const char* language : {"ita", "int", "fra", "ger", "spa", "jap", "rus"}) {
+        SCOPED_TRACE(language);
+        const ProgramRun run = RunHost(settings, {"--help"}, language);
+        EXPECT_EQ(run.exitCode, 0);
+        for (const char* option :
+             {"--addon PATH", "--interactive", "--list", "--script FILE", "--help", "--version"})
+            EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }
 

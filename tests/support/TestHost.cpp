@@ -34,6 +34,9 @@ TestHost::TestHost() {
         return Self(ctx).GetLocUStr(buffer, resID, index, module, units);
     };
     table_.getOwnLocation = [](void* ctx, IO::Location* loc) { return Self(ctx).GetOwnLocation(loc); };
+    table_.interfaceFunction = [](void* ctx, API_InterfaceID code, void* par1, void* par2, void* par3) {
+        return Self(ctx).Interface(code, par1, par2, par3);
+    };
     SetImportedFuncAddrs(&table_);
 }
 
@@ -119,4 +122,65 @@ GSErrCode TestHost::GetOwnLocation(IO::Location* ownFileLoc) {
         return APIERR_GENERAL;
     *ownFileLoc = ownLocation_;
     return NoError;
+}
+
+void TestHost::InstallMenu(short menuResID, Int32 items) {
+    for (Int32 item = 1; item <= items; ++item)
+        menuItems_[{menuResID, item}] = MenuItemState{};
+}
+
+void TestHost::SetMenuItemFlags(short menuResID, Int32 item, GSFlags flags) {
+    menuItems_[{menuResID, item}].flags = flags;
+}
+
+std::string TestHost::MenuItemText(short menuResID, Int32 item) const {
+    const auto found = menuItems_.find({menuResID, item});
+    return found == menuItems_.end() ? "<no item>" : found->second.text.ToUTF8();
+}
+
+GSFlags TestHost::MenuItemFlags(short menuResID, Int32 item) const {
+    const auto found = menuItems_.find({menuResID, item});
+    return found == menuItems_.end() ? -1 : found->second.flags;
+}
+
+GSErrCode TestHost::Interface(API_InterfaceID code, void* par1, void* par2, void* par3) {
+    const auto* ref = static_cast<const API_MenuItemRef*>(par1);
+    const char* name = code == APIInterface_SetMenuItemTextID    ? "Interface SMIT"
+                       : code == APIInterface_GetMenuItemFlagsID ? "Interface FIMG"
+                       : code == APIInterface_SetMenuItemFlagsID ? "Interface FIMS"
+                                                                 : nullptr;
+    if (name == nullptr) {
+        calls_.push_back(Join("Interface", {code}));
+        return APIERR_NOTSUPPORTED;
+    }
+    if (ref == nullptr) {
+        calls_.push_back(name);
+        return APIERR_BADPARS;
+    }
+    const bool setsFlags = code == APIInterface_SetMenuItemFlagsID;
+    const GSFlags* flags = static_cast<const GSFlags*>(par2);
+    calls_.push_back(setsFlags && flags != nullptr ? Join(name, {ref->menuResID, ref->itemIndex, *flags})
+                                                   : Join(name, {ref->menuResID, ref->itemIndex}));
+    if (ref->reserved != 0)
+        return APIERR_BADPARS;
+    const auto item = menuItems_.find({ref->menuResID, ref->itemIndex});
+    if (item == menuItems_.end())
+        return APIERR_BADID;
+    switch (code) {
+    case APIInterface_SetMenuItemTextID:
+        if (par3 == nullptr)
+            return APIERR_BADPARS;
+        item->second.text = *static_cast<const GS::UniString*>(par3);
+        return NoError;
+    case APIInterface_GetMenuItemFlagsID:
+        if (par2 == nullptr)
+            return APIERR_BADPARS;
+        *static_cast<GSFlags*>(par2) = item->second.flags;
+        return NoError;
+    default:
+        if (flags == nullptr)
+            return APIERR_BADPARS;
+        item->second.flags = *flags;
+        return NoError;
+    }
 }

@@ -34,6 +34,11 @@ public:
     // Where the add-on lies (no location at first: GetOwnLocation fails).
     void SetOwnLocation(const IO::Location& location) { ownLocation_ = location; }
     void FailGetOwnLocation(GSErrCode code) { ownLocationResult_ = code; }
+    // A menu the host has installed, with `items` items of empty text and no
+    // flags; the menu item functions refuse menus that are not installed
+    // (APIERR_BADID), as the host does.
+    void InstallMenu(short menuResID, Int32 items);
+    void SetMenuItemFlags(short menuResID, Int32 item, GSFlags flags);
 
     // --- what the add-on did --------------------------------------------------
     // Every call in order, as "Operation arg arg ...", for example
@@ -44,6 +49,9 @@ public:
     void ClearCalls() { calls_.clear(); }
     // The handler installed for a menu string list, or nullptr.
     APIMenuCommandProc* Handler(short menuResID) const;
+    // An item of an installed menu: its text as UTF-8, its flags.
+    std::string MenuItemText(short menuResID, Int32 item) const;
+    GSFlags MenuItemFlags(short menuResID, Int32 item) const;
 
     // --- the operations, as the glue reaches them -------------------------------
     GSErrCode RegisterMenu(short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
@@ -54,6 +62,9 @@ public:
     GSResModule GetOwnResModule();
     bool GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule, UInt32 bufferUnits);
     GSErrCode GetOwnLocation(IO::Location* ownFileLoc);
+    // Recorded as "Interface SMIT menu item", "Interface FIMG menu item" and
+    // "Interface FIMS menu item flags".
+    GSErrCode Interface(API_InterfaceID code, void* par1, void* par2, void* par3);
 
 private:
     API_HostFunctionTable table_{};
@@ -65,5 +76,10 @@ private:
     IO::Location ownLocation_;
     GSErrCode ownLocationResult_ = NoError;
     std::map<short, APIMenuCommandProc*> handlers_;
+    struct MenuItemState {
+        GS::UniString text;
+        GSFlags flags = 0;
+    };
+    std::map<std::pair<short, Int32>, MenuItemState> menuItems_;
     std::vector<std::string> calls_;
 };

@@ -527,6 +527,15 @@ Action ScriptUser::NextAction(const Screen& screen) {
     if (Failed())
         return Action::GiveUp();
     const Asked asked = screen.Asking() != nullptr ? Asked::Window : Asked::Host;
+    if (asked == Asked::Host) {
+        // The menus as the host offers them, in the transcript whenever they
+        // changed since they were last drawn there.
+        const std::string menus = DrawMenus(screen.Menus());
+        if (menus != menusDrawn_) {
+            Log(menus);
+            menusDrawn_ = menus;
+        }
+    }
     if (Play(asked, screen) == Outcome::Failed)
         return Action::GiveUp();
     const ScriptStep* step = Current();

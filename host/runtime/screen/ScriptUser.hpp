@@ -72,6 +72,7 @@ private:
     const SaveDialogView* save_ = nullptr;
     const FolderDialogView* folder_ = nullptr;
     const ScriptStep* lastAction_ = nullptr;
+    std::string menusDrawn_; // the menus as the transcript last showed them
     std::string failure_;
 };
 

@@ -1,0 +1,25 @@
+#include "MenuTexts.hpp"
+
+#include "BW_Resource.hpp"
+
+namespace {
+const Int32 kMenuItemCount = 5;
+}
+
+void MenuUpdate() {
+    for (short language = 0; language < BW_LanguageCount; ++language) {
+        const short menuResID = static_cast<short>(BW_ResID_MenuStrings + language);
+        for (Int32 item = 1; item <= kMenuItemCount; ++item)
+            BW_Menu_SetText(
+                menuResID, item,
+                BW_Resource_GetString(static_cast<short>(BW_ResID_MenuItemTexts + gBW_Language), item));
+    }
+}
+
+GSErrCode BW_Menu_SetText(short menuResID, Int32 itemIndex, const BW_String& text) {
+    API_MenuItemRef ref{};
+    ref.menuResID = menuResID;
+    ref.itemIndex = itemIndex;
+    GS::UniString hostText(text.data, text.length);
+    return ACAPI_Interface(APIInterface_SetMenuItemTextID, &ref, nullptr, &hostText);
+}

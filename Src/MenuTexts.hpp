@@ -1,0 +1,15 @@
+// The texts of the add-on's menu items, written over the registered menu
+// from the localised item texts whenever the language may have changed.
+#pragma once
+
+#include "ACAPI.hpp"
+#include "BW_String.hpp"
+
+// Writes entries 1 to 5 of the item texts of the current language over items
+// 1 to 5 of each of the seven menu string lists. Only the registered one
+// exists in the host; the others refuse, which is ignored.
+void MenuUpdate();
+
+// Replaces the text of item itemIndex of menu menuResID; the host's code
+// (0 when the text was changed). A null or empty text gives an empty item.
+GSErrCode BW_Menu_SetText(short menuResID, Int32 itemIndex, const BW_String& text);

@@ -1,0 +1,153 @@
+// orva-host --script: scripts played against the built add-on, what they
+// leave in the settings file, and how a step that does not hold is told.
+#include "OrvaHostRun.hpp"
+#include "ScratchFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kTranscriptStart[] = "OrvaSuiteLibrary 22.0 (AC220)\n┌─ Menu 32501 “OrvaSuite Library”\n";
+
+struct ScriptCase {
+    const char* name;
+    const char* stored; // the add-on's settings file before
+    std::string script;
+    int exitCode;
+    std::string storedAfter;
+    std::string err;                // the whole of it; FILE stands for the script's path
+    std::vector<std::string> shown; // in the transcript, in this order
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+const ScriptCase kScriptCases[] = {
+    {"the switch picked once, from off",
+     "$AutoUpdate: 0\n",
+     "menu 32501\nexpect item 4 unchecked\npick 4\nexpect item 4 checked\n",
+     0,
+     "$AutoUpdate: 1\n",
+     "",
+     {"│    4    Automatic update check\n", "▶ line 3: pick 4\n", "│    4  ✓ Automatic update check\n",
+      "The script has finished: every step held.\n"}},
+    {"a number that leaves the mark as the menu has it",
+     "$AutoUpdate: 2\n",
+     "menu 32501\nexpect item 4 unchecked\npick 4\nexpect item 4 checked\npick 4\n",
+     0,
+     "$AutoUpdate: 0\n",
+     "",
+     {}},
+    {"the stored language decides the menu",
+     "$Language_str: ger\n",
+     "menu \"OrvaSuite-Bibliothek\"\nexpect item 1 text \"Über OrvaSuite-Bibliothek…\"\n"
+     "expect item 4 text \"Automatische Update-Suche\"\npick 4\nexpect item 4 unchecked\n",
+     0,
+     "$Language_str: ger\n$AutoUpdate: 0\n",
+     "",
+     {"┌─ Menu 32503 “OrvaSuite-Bibliothek”\n"}},
+    {"items whose windows are not there yet do nothing",
+     "",
+     "menu 32501\npick 1\npick 2\npick 3\npick 5\nexpect item 4 checked\nexpect no window 32500\n",
+     0,
+     "<missing>",
+     "",
+     {"▶ line 5: pick 5\n"}},
+    {"an expectation that does not hold",
+     "",
+     "menu 32501\nexpect item 4 unchecked\npick 4\n",
+     4,
+     "<missing>",
+     "orva-host: FILE:2: expected item 4 to be unchecked, but it is checked\n",
+     {"SCRIPT FAILED: FILE:2: expected item 4 to be unchecked, but it is checked\n"}},
+    {"an item the menu does not have",
+     "",
+     "menu 32501\n\n# nine is one too many\npick 9\npick 4\n",
+     4,
+     "<missing>",
+     "orva-host: FILE:4: the step could not be done: The menu “OrvaSuite Library” has no item 9; its items "
+     "are numbered 1 to 5.\n",
+     {"▶ line 4: pick 9\n"}},
+    {"a menu that is not installed",
+     "",
+     "menu 32500\npick 4\n",
+     4,
+     "<missing>",
+     "orva-host: FILE:1: there is no menu 32500\n",
+     {}},
+    {"a mistake in the script starts nothing",
+     "",
+     "menu 32501\npick four\n",
+     3,
+     "<missing>",
+     "orva-host: FILE:2: wrong arguments; the step is written: pick K\n",
+     {}},
+};
+
+class OrvaHostScriptTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(OrvaHostScriptTest, PlaysTheScriptAgainstTheAddon) {
+    const ScriptCase& c = GetParam();
+    SettingsFolder settings(c.stored);
+    ScratchFolder scripts;
+    ASSERT_TRUE(scripts.Write("steps.script", c.script));
+    const std::string file = scripts / "steps.script";
+
+    const ProgramRun run = RunHost(settings, {"--script", file});
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, Replaced(c.err, "FILE", file));
+    EXPECT_EQ(settings.Own(), c.storedAfter);
+    if (c.exitCode == 3) {
+        EXPECT_EQ(run.out, "");
+        return;
+    }
+    EXPECT_EQ(run.out.rfind(c.stored == std::string("$Language_str: ger\n")
+                                ? "OrvaSuiteLibrary 22.0 (AC220)\n"
+                                : kTranscriptStart,
+                            0),
+              0u)
+        << run.out;
+    std::size_t at = 0;
+    for (const std::string& part : c.shown) {
+        const std::size_t found = run.out.find(Replaced(part, "FILE", file), at);
+        ASSERT_NE(found, std::string::npos) << "missing, in order: " << part << "\n" << run.out;
+        at = found + part.size();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, OrvaHostScriptTest, testing::ValuesIn(kScriptCases),
+                         [](const testing::TestParamInfo<ScriptCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p != '\0'; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             return name;
+                         });
+
+TEST(OrvaHostScriptExampleTest, TheReadmesExampleHolds) {
+    const std::string example = std::string(ORVA_SOURCE_DIR) + "/examples/automatic-update-switch.script";
+    // The README shows the example as it is.
+    EXPECT_NE(ScratchFolder::ReadPath(std::string(ORVA_SOURCE_DIR) + "/README.md")
+                  .find("```\n" + ScratchFolder::ReadPath(example) + "```\n"),
+              std::string::npos);
+    SettingsFolder settings;
+    const ProgramRun run = RunHost(settings, {"--script", example});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    // Picked twice, the switch is back where it started, and now stored.
+    EXPECT_EQ(settings.Own(), "$AutoUpdate: 1\n");
+    EXPECT_EQ(run.out.rfind(kTranscriptStart, 0), 0u) << run.out;
+}
+
+} // namespace
