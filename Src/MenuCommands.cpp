@@ -3,6 +3,7 @@
 #include "BW_AddonUpdate_Menu.hpp"
 #include "BW_Language.hpp"
 #include "BW_Resource.hpp"
+#include "CDlgAbout.hpp"
 
 namespace {
 const short kMenuITA = BW_ResID_MenuStrings + 0;
@@ -70,13 +71,17 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
     case kItemAutoUpdate:
         BW_AddonUpdate_SwitchAutoUpdateValue(BW_ResID_MenuStrings, kItemAutoUpdate);
         break;
-    case kItemAbout:
+    case kItemAbout: {
+        CDlgAbout dialog;
+        dialog.ShowDialog();
+        break;
+    }
     case kItemLanguage:
     case kItemCheckForUpdates:
     case kItemInformation:
-        // The About and Information windows, the language dialog and the
-        // manual update check are not part of the add-on yet: these items
-        // run nothing until they are.
+        // The Information window, the language dialog and the manual update
+        // check are not part of the add-on yet: these items run nothing
+        // until they are.
         break;
     default:
         break;

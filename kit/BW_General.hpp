@@ -36,4 +36,22 @@ public:
     // start (an empty or unusable URL).
     static bool URLDownload(const BW_String& url, const BW_Location& destination, BW_URL_CallBack callBack,
                             void* userData);
+
+    // --- Documents, folders and web pages ---------------------------------------
+    //
+    // The item is handed to the system, which opens it with the user's
+    // default application (a folder in the file manager, an address in the
+    // web browser), without waiting for it.
+
+    // False, opening nothing, when there is no file at the location (a folder
+    // is no file); true once the request was handed over, whether or not an
+    // application then opened the document.
+    static bool LaunchDocByLoc(const BW_Location& location);
+    // As LaunchDocByLoc, for the location made from the path text.
+    static bool LaunchDocByPath(const BW_String& path);
+    // False, opening nothing, when the location is no folder.
+    static bool OpenFolderByLoc(BW_Location& location);
+    // The address in the kit's default 8-bit encoding, cut to its first 255
+    // bytes; true when the system accepted it.
+    static bool LaunchURLByPath(const BW_String& url);
 };

@@ -5,6 +5,7 @@
 
 #include "platform/Clock.hpp"
 #include "platform/HttpStream.hpp"
+#include "platform/Opener.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/TextCodec.hpp"
 #include "platform/UrlEscape.hpp"

@@ -96,17 +96,19 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     return true;
 }
 
-// The add-on built with this host, found from where the executable lies so
-// that a moved build folder still works; the build path otherwise.
+// The add-on built with this host, found from where the executable lies (in
+// the build folder, even moved, or where it was installed); the build path
+// otherwise.
 std::string DefaultAddonPath() {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path near = (exe.parent_path() / ORVA_DEFAULT_ADDON_RELATIVE).lexically_normal();
-        if (fs::exists(near, ec))
-            return near.string();
-    }
+    if (!ec)
+        for (const char* relative : {ORVA_DEFAULT_ADDON_RELATIVE, ORVA_INSTALLED_ADDON_RELATIVE}) {
+            const fs::path near = (exe.parent_path() / relative).lexically_normal();
+            if (fs::exists(near, ec))
+                return near.string();
+        }
     return ORVA_DEFAULT_ADDON_ABSOLUTE;
 }
 

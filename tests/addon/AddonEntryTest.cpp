@@ -205,8 +205,10 @@ TEST(MenuHandlerTest, EachHandlerAnswersOnlyItsOwnMenu) {
             host.ClearCalls();
             const API_MenuParams params = Pick(picked, 1);
             EXPECT_EQ(handler(&params), NoError);
+            // Item 1 opens the About window, which asks for the add-on's resources.
             const std::vector<std::string> expected =
-                picked == own ? std::vector<std::string>{"KeepInMemory 1"} : std::vector<std::string>{};
+                picked == own ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
+                              : std::vector<std::string>{};
             EXPECT_EQ(host.Calls(), expected) << "handler of " << own << ", pick in " << picked;
         }
     }
@@ -219,7 +221,11 @@ TEST(MenuHandlerTest, EveryItemIndexKeepsTheModuleLoaded) {
         host.ClearCalls();
         const API_MenuParams params = Pick(32501, item);
         EXPECT_EQ(MenuCommandHandler_INT(&params), NoError);
-        EXPECT_EQ(host.Calls(), std::vector<std::string>{"KeepInMemory 1"}) << "item " << item;
+        // Item 1 opens the About window, which asks for the add-on's resources.
+        const std::vector<std::string> expected =
+            item == 1 ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
+                      : std::vector<std::string>{"KeepInMemory 1"};
+        EXPECT_EQ(host.Calls(), expected) << "item " << item;
     }
 }
 

@@ -250,6 +250,9 @@ std::string PlayInFreshAddon(const std::vector<Step>& steps) {
 }
 
 const std::string kKeep = " KeepInMemory 1\n";
+// Item 1: the About window asks for the add-on's resources (which this test
+// host does not have, so the window does not open).
+const std::string kAbout = " KeepInMemory 1 GetOwnResModule\n";
 
 std::string Switched(GSFlags flags) {
     return " KeepInMemory 1 Interface FIMG 32500 4 Interface FIMG 32501 4 Interface FIMS 32501 4 " +
@@ -267,7 +270,7 @@ TEST(MenuCommandTest, TheFirstCommandReadsTheLanguageAgainAndLaterOnesDoNot) {
     const Case cases[] = {
         {"About, then About",
          {Store("ger"), Pick(1), Relabel(), Store("fra"), Pick(1), Relabel()},
-         "lang=3 ask=0 flags=2 |" + kKeep + "item 1: Über\n" + "lang=3 ask=0 flags=2 |" + kKeep +
+         "lang=3 ask=0 flags=2 |" + kAbout + "item 1: Über\n" + "lang=3 ask=0 flags=2 |" + kAbout +
              "item 1: Über\n"},
         {"item 0 first",
          {Store("ger"), Pick(0), Store("fra"), Pick(6), Relabel()},
@@ -314,7 +317,7 @@ TEST(MenuCommandTest, EveryHandlerAnswersItsOwnMenuAndReturnsNoError) {
         // is that the record names the handler's own menu.
         const short other = own == 32505 ? 32500 : static_cast<short>(own + 1);
         EXPECT_EQ(PlayInFreshAddon({Store("ger"), PickIn(own, own, 1), PickIn(own, other, 1)}),
-                  "lang=3 ask=0 flags=2 |" + kKeep + "lang=3 ask=0 flags=2 |\n");
+                  "lang=3 ask=0 flags=2 |" + kAbout + "lang=3 ask=0 flags=2 |\n");
     }
 }
 

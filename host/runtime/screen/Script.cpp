@@ -152,6 +152,18 @@ bool ParseExpect(const Words& w, Step& s) {
     }
     if (w.Is(1, "no") && w.Is(2, "window") && n == 4)
         return s.property = Property::NoWindow, w.Number(3, 1, kMax, s.number);
+    if (w.Is(1, "opened")) {
+        s.property = Property::Opened;
+        if (n == 3 && w.Is(2, "nothing"))
+            return s.second = 0, true;
+        static const char* const kinds[] = {"document", "folder", "address"};
+        for (long kind = 0; kind < 3; ++kind)
+            if (n == 4 && w.Is(2, kinds[kind]) && w.Quoted(3)) {
+                s.second = kind + 1;
+                s.text = w.Text(3);
+                return true;
+            }
+    }
     return false;
 }
 
@@ -170,7 +182,8 @@ const Form kForms[] = {
      "expect title \"T\" | size W H | item I text \"T\" | item I contains \"T\" | item I "
      "shown|hidden|enabled|disabled|checked|unchecked | item I rows N | item I selected R | item I row R "
      "icon N | item I row R text \"T\" | focus I|none | items N | text \"T\" | small \"T\" | button B "
-     "\"T\" | buttons N | name \"T\" | folder \"PATH\" | filters N | filter K \"T\" | no window N"},
+     "\"T\" | buttons N | name \"T\" | folder \"PATH\" | filters N | filter K \"T\" | no window N | opened "
+     "document|folder|address \"T\" | opened nothing"},
     {"click", "click I"},
     {"select", "select I R"},
     {"close", "close"},

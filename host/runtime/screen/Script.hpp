@@ -53,6 +53,7 @@ struct ScriptStep {
         Filters,
         Filter,
         NoWindow,
+        Opened, // second: 0 nothing, else what was opened (OpenRequest::Kind + 1)
     };
     enum class State { Shown, Hidden, Enabled, Disabled, Checked, Unchecked };
 

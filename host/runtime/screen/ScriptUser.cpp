@@ -277,6 +277,8 @@ bool ScriptUser::Check(const ScriptStep& step, const Screen& screen) {
         return Fail(&step, Format(HostText::ScriptWrongSubject, {Text(needed), SubjectName()}));
     };
     switch (step.property) {
+    case Property::Opened:
+        return CheckOpened(step);
     case Property::NoWindow:
         if (const dg::Dialog* window = screen.FindWindow(static_cast<short>(step.number)))
             return Fail(
@@ -523,6 +525,26 @@ bool ScriptUser::CheckFileDialog(const ScriptStep& step) {
     }
 }
 
+bool ScriptUser::CheckOpened(const ScriptStep& step) {
+    if (step.second == 0) {
+        if (opened_.empty())
+            return true;
+        return Fail(&step, Format(HostText::ScriptOpenedUnexpected, {DescribeOpenRequest(opened_.front())}));
+    }
+    bool ok = true;
+    const OpenRequest expected{static_cast<OpenRequest::Kind>(step.second - 1), Expand(step, step.text, ok)};
+    if (!ok)
+        return false;
+    if (opened_.empty())
+        return Fail(&step, Format(HostText::ScriptNothingOpened, {DescribeOpenRequest(expected)}));
+    const OpenRequest seen = opened_.front();
+    opened_.pop_front();
+    if (seen.kind == expected.kind && seen.target == expected.target)
+        return true;
+    return Fail(&step, Format(HostText::ScriptOpenedOther,
+                              {DescribeOpenRequest(expected), DescribeOpenRequest(seen)}));
+}
+
 Action ScriptUser::NextAction(const Screen& screen) {
     if (Failed())
         return Action::GiveUp();
@@ -688,6 +710,14 @@ std::optional<IO::Location> ScriptUser::ChooseFolder(const FolderDialogView& dia
     folder_ = nullptr;
     subject_ = before;
     return folder;
+}
+
+bool ScriptUser::Open(const OpenRequest& request) {
+    if (Failed())
+        return false;
+    Log(DrawOpenRequest(request));
+    opened_.push_back(request);
+    return true;
 }
 
 void ScriptUser::WindowShown(const dg::Dialog& window) {

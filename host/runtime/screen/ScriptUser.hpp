@@ -10,6 +10,7 @@
 #include "screen/Script.hpp"
 #include "screen/User.hpp"
 
+#include <deque>
 #include <ostream>
 #include <string>
 
@@ -30,6 +31,9 @@ public:
     short Alert(const AlertView& alert) override;
     std::optional<SaveChoice> Save(const SaveDialogView& dialog) override;
     std::optional<IO::Location> ChooseFolder(const FolderDialogView& dialog) override;
+    // Writes the request into the transcript and keeps it for the script's
+    // "expect opened" steps; nothing is opened.
+    bool Open(const OpenRequest& request) override;
     void WindowShown(const dg::Dialog& window) override;
     void WindowClosed(const dg::Dialog& window, short item) override;
     void Notice(const std::string& text) override;
@@ -54,6 +58,7 @@ private:
     bool CheckMenu(const ScriptStep& step, const MenuView& menu);
     bool CheckAlert(const ScriptStep& step);
     bool CheckFileDialog(const ScriptStep& step);
+    bool CheckOpened(const ScriptStep& step);
     Screen::WaitEnd Wait(const ScriptStep& step, const Screen& screen);
     bool Fail(const ScriptStep* step, const std::string& message);
     std::string Situation(Asked asked, const Screen& screen) const;
@@ -72,7 +77,8 @@ private:
     const SaveDialogView* save_ = nullptr;
     const FolderDialogView* folder_ = nullptr;
     const ScriptStep* lastAction_ = nullptr;
-    std::string menusDrawn_; // the menus as the transcript last showed them
+    std::deque<OpenRequest> opened_; // requests no "expect opened" step has looked at yet
+    std::string menusDrawn_;         // the menus as the transcript last showed them
     std::string failure_;
 };
 

@@ -1,5 +1,6 @@
 #include "screen/TerminalUser.hpp"
 
+#include "DesktopOpener.hpp"
 #include "HostTexts.hpp"
 #include "TextLines.hpp"
 #include "dg/Dialog.hpp"
@@ -302,6 +303,14 @@ std::optional<IO::Location> TerminalUser::ChooseFolder(const FolderDialogView& d
         }
         return LocationOf(path);
     }
+}
+
+bool TerminalUser::Open(const OpenRequest& request) {
+    Show(DrawOpenRequest(request));
+    if (StartDesktopOpener(request.target))
+        return true;
+    Show(Format(HostText::OpenerNotStarted, {Quoted(DesktopOpenerProgram())}) + "\n");
+    return false;
 }
 
 void TerminalUser::WindowShown(const dg::Dialog& window) {

@@ -36,6 +36,8 @@ public:
     short Alert(const AlertView& alert) override;
     std::optional<SaveChoice> Save(const SaveDialogView& dialog) override;
     std::optional<IO::Location> ChooseFolder(const FolderDialogView& dialog) override;
+    // Tells the person and starts the desktop opener.
+    bool Open(const OpenRequest& request) override;
     void WindowShown(const dg::Dialog& window) override;
     void WindowClosed(const dg::Dialog& window, short item) override;
     void Notice(const std::string& text) override;

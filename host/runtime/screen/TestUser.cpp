@@ -69,6 +69,12 @@ std::optional<IO::Location> TestUser::ChooseFolder(const FolderDialogView& dialo
     return folder_(dialog);
 }
 
+bool TestUser::Open(const OpenRequest& request) {
+    opened_.push_back(request);
+    events_.push_back({Event::Kind::Open, 0, 0, request.target});
+    return open_ ? open_(request) : true;
+}
+
 void TestUser::WindowShown(const dg::Dialog& window) {
     events_.push_back({Event::Kind::Shown, window.ResourceNumber(), 0, window.Title().ToUTF8()});
 }

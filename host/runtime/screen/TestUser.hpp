@@ -22,12 +22,14 @@ public:
     using AlertHandler = std::function<short(const AlertView& alert)>;
     using SaveHandler = std::function<std::optional<SaveChoice>(const SaveDialogView& dialog)>;
     using FolderHandler = std::function<std::optional<IO::Location>(const FolderDialogView& dialog)>;
+    // Whether a request to open something is handed over (all are, unless set).
+    using OpenHandler = std::function<bool(const OpenRequest& request)>;
 
     struct Event {
-        enum class Kind { Shown, Closed, Alert, Save, Folder, Refused, Notice } kind;
+        enum class Kind { Shown, Closed, Alert, Save, Folder, Refused, Notice, Open } kind;
         short resource = 0; // of the window, for Shown and Closed
         short item = 0;     // closing item, for Closed
-        std::string text;   // alert's large text, dialog title, refusal or notice
+        std::string text;   // alert's large text, dialog title, refusal, notice or what to open
     };
 
     void OnWindow(short resource, WindowHandler handler) { windows_[resource] = std::move(handler); }
@@ -35,11 +37,14 @@ public:
     void OnAlert(AlertHandler handler) { alert_ = std::move(handler); }
     void OnSave(SaveHandler handler) { save_ = std::move(handler); }
     void OnFolder(FolderHandler handler) { folder_ = std::move(handler); }
+    void OnOpen(OpenHandler handler) { open_ = std::move(handler); }
 
     const std::vector<Event>& Events() const { return events_; }
     const std::vector<AlertView>& Alerts() const { return alerts_; }
     const std::vector<SaveDialogView>& SaveDialogs() const { return saves_; }
     const std::vector<FolderDialogView>& FolderDialogs() const { return folders_; }
+    // The requests to open something, in order; nothing is opened.
+    const std::vector<OpenRequest>& Opened() const { return opened_; }
     // Requests nobody answered.
     const std::vector<std::string>& Problems() const { return problems_; }
     // Events of one kind, as "resource:item" for Closed and the text otherwise.
@@ -50,6 +55,7 @@ public:
     short Alert(const AlertView& alert) override;
     std::optional<SaveChoice> Save(const SaveDialogView& dialog) override;
     std::optional<IO::Location> ChooseFolder(const FolderDialogView& dialog) override;
+    bool Open(const OpenRequest& request) override;
     void WindowShown(const dg::Dialog& window) override;
     void WindowClosed(const dg::Dialog& window, short item) override;
     void Notice(const std::string& text) override;
@@ -63,10 +69,12 @@ private:
     AlertHandler alert_;
     SaveHandler save_;
     FolderHandler folder_;
+    OpenHandler open_;
     std::vector<Event> events_;
     std::vector<AlertView> alerts_;
     std::vector<SaveDialogView> saves_;
     std::vector<FolderDialogView> folders_;
+    std::vector<OpenRequest> opened_;
     std::vector<std::string> problems_;
     bool gaveUp_ = false;
 };

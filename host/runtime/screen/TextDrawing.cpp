@@ -124,6 +124,30 @@ std::string DrawItem(const dg::Dialog& window, const dg::DialogItem& item, std::
 
 } // namespace
 
+std::string DescribeOpenRequest(const OpenRequest& request) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (char c : request.target) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (byte < 0x20 || byte == 0x7F)
+            shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+        else
+            shown += c;
+    }
+    const HostText what = request.kind == OpenRequest::Kind::Document ? HostText::OpenWhatDocument
+                          : request.kind == OpenRequest::Kind::Folder ? HostText::OpenWhatFolder
+                                                                      : HostText::OpenWhatAddress;
+    return Format(what, {Quoted(shown)});
+}
+
+std::string DrawOpenRequest(const OpenRequest& request) {
+    return Format(HostText::OpenLine, {DescribeOpenRequest(request)}) + "\n";
+}
+
 std::string PathText(const IO::Location& location) {
     GS::UniString path;
     return location.ToPath(&path) == NoError ? path.ToUTF8() : std::string();

@@ -20,6 +20,11 @@ std::string DrawAlert(const AlertView& alert);
 std::string DrawSaveDialog(const SaveDialogView& dialog);
 std::string DrawFolderDialog(const FolderDialogView& dialog);
 std::string DrawMenus(const std::vector<MenuView>& menus);
+// "open document “PATH”": a request to open something.
+std::string DrawOpenRequest(const OpenRequest& request);
+// "document “PATH”", "folder “PATH”", "address “URL”", with line breaks, tabs
+// and other control bytes of the target written as escapes.
+std::string DescribeOpenRequest(const OpenRequest& request);
 
 // The icon's description from its module's icon resources, or its number.
 std::string DescribeIcon(const DG::Icon& icon);

@@ -41,6 +41,11 @@ public:
     // The folder dialog: the folder chosen, or nothing when cancelled.
     virtual std::optional<IO::Location> ChooseFolder(const FolderDialogView& dialog) = 0;
 
+    // The host is asked to open a document, folder or web address with the
+    // user's default application: carried out, or only noted by a user that
+    // plays or tests. True when it was handed over.
+    virtual bool Open(const OpenRequest& request) = 0;
+
     // A window appeared or changed while shown.
     virtual void WindowShown(const dg::Dialog& window) = 0;
     // A window closed; item is its closing item (0 when closed otherwise).

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace orva::screen {
@@ -45,6 +46,12 @@ struct SaveChoice {
 struct FolderDialogView {
     GS::UniString title;
     IO::Location folder; // where the dialog opens; empty: the current folder
+};
+
+// A request to open something with the user's default application.
+struct OpenRequest {
+    enum class Kind { Document, Folder, Address } kind = Kind::Document;
+    std::string target; // the path or address, as the bytes handed over
 };
 
 struct MenuItemView {
