@@ -4,6 +4,7 @@
 #include "BW_Language.hpp"
 #include "BW_Resource.hpp"
 #include "CDlgAbout.hpp"
+#include "CDlgInfo.hpp"
 
 namespace {
 const short kMenuITA = BW_ResID_MenuStrings + 0;
@@ -76,12 +77,15 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
         dialog.ShowDialog();
         break;
     }
+    case kItemInformation: {
+        CDlgInfo dialog;
+        dialog.ShowDialog();
+        break;
+    }
     case kItemLanguage:
     case kItemCheckForUpdates:
-    case kItemInformation:
-        // The Information window, the language dialog and the manual update
-        // check are not part of the add-on yet: these items run nothing
-        // until they are.
+        // The language dialog and the manual update check are not part of
+        // the add-on yet: these items run nothing until they are.
         break;
     default:
         break;

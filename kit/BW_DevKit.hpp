@@ -3,6 +3,7 @@
 
 #include "BW_AddonIdentity.hpp"
 #include "BW_AddonSettings.hpp"
+#include "BW_AddonUpdate_Addresses.hpp"
 #include "BW_AddonUpdate_Menu.hpp"
 #include "BW_AddonUpdate_Versions.hpp"
 #include "BW_Dialog.hpp"
