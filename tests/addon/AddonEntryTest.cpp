@@ -221,9 +221,10 @@ TEST(MenuHandlerTest, EveryItemIndexKeepsTheModuleLoaded) {
         host.ClearCalls();
         const API_MenuParams params = Pick(32501, item);
         EXPECT_EQ(MenuCommandHandler_INT(&params), NoError);
-        // Item 1 opens the About window, which asks for the add-on's resources.
+        // Items 1 and 5 open the About and Information windows, which ask
+        // for the add-on's resources.
         const std::vector<std::string> expected =
-            item == 1 ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
+            item == 1 || item == 5 ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
                       : std::vector<std::string>{"KeepInMemory 1"};
         EXPECT_EQ(host.Calls(), expected) << "item " << item;
     }

@@ -250,9 +250,10 @@ std::string PlayInFreshAddon(const std::vector<Step>& steps) {
 }
 
 const std::string kKeep = " KeepInMemory 1\n";
-// Item 1: the About window asks for the add-on's resources (which this test
-// host does not have, so the window does not open).
+// Items 1 and 5: the About and Information windows ask for the add-on's
+// resources (which this test host does not have, so they do not open).
 const std::string kAbout = " KeepInMemory 1 GetOwnResModule\n";
+const std::string kInformation = kAbout;
 
 std::string Switched(GSFlags flags) {
     return " KeepInMemory 1 Interface FIMG 32500 4 Interface FIMG 32501 4 Interface FIMS 32501 4 " +
@@ -307,7 +308,7 @@ TEST(MenuCommandTest, APickOfAnotherMenuDoesNothingAndTheFirstCommandIsStillToCo
     EXPECT_EQ(PlayInFreshAddon(steps), "lang=1 ask=1 flags=2 |\n"
                                        "lang=1 ask=1 flags=2 |\n"
                                        "lang=2 ask=0 flags=2 |" +
-                                           kKeep + "lang=2 ask=0 flags=2 |" + kKeep);
+                                           kInformation + "lang=2 ask=0 flags=2 |" + kInformation);
 }
 
 TEST(MenuCommandTest, EveryHandlerAnswersItsOwnMenuAndReturnsNoError) {

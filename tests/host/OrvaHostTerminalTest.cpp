@@ -122,7 +122,7 @@ TEST(OrvaHostTerminalTest, ANewUserPicksFromTheMenuAndIsToldWhatWentWrong) {
         {"@5 1", {"No window 5 is open.\n"}, nullptr},
         {"?", {"Type the number of a menu item to pick it"}, nullptr},
         {"automatic", {}, "│    4  ✓ Automatic update check\n"},
-        {"1.5", {}, nullptr},
+        {"1.4", {}, "│    4    Automatic update check\n"},
     };
     std::size_t promptsSeen = 1;
     for (const Step& step : steps) {
@@ -149,8 +149,8 @@ TEST(OrvaHostTerminalTest, ANewUserPicksFromTheMenuAndIsToldWhatWentWrong) {
     })) << terminal.Screen();
     EXPECT_NE(terminal.Screen().find(std::string(kPrompt) + "q\n[exit status 0]\n"), std::string::npos)
         << terminal.Screen();
-    // Switched off and on again: the switch is stored as on.
-    EXPECT_EQ(settings.Own(), "$AutoUpdate: 1\n");
+    // Switched off, on, and off again: the switch is stored as off.
+    EXPECT_EQ(settings.Own(), "$AutoUpdate: 0\n");
 }
 
 } // namespace
