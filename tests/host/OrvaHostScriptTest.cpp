@@ -150,4 +150,64 @@ TEST(OrvaHostScriptExampleTest, TheReadmesExampleHolds) {
     EXPECT_EQ(run.out.rfind(kTranscriptStart, 0), 0u) << run.out;
 }
 
+// The Information window through the built add-on, as support staff would
+// play it: the facts, the support page, a name the window refuses, the
+// report saved and read back.
+TEST(OrvaHostScriptInformationTest, ShowsTheFactsOpensTheSupportPageAndSavesTheReport) {
+#if !(defined(__linux__) && defined(__x86_64__))
+    GTEST_SKIP() << "the system line of the report is known for Linux x86-64 builds";
+#endif
+    SettingsFolder settings;
+    ScratchFolder reports;
+    ScratchFolder scripts;
+    ASSERT_TRUE(scripts.Write("information.script", R"script(menu "OrvaSuite Library"
+pick 5
+window 32501
+expect title "OrvaSuiteLibrary"
+expect size 705 503
+expect focus none
+expect item 4 text "OrvaSuiteLibrary"
+expect item 5 text "Version: 22.0.4.2200"
+expect item 6 text "Release date: 03/08/2018"
+expect item 7 text "System: Linux x86-64"
+expect item 8 text "ArchiCAD 22"
+expect item 11 text ""
+expect item 16 text "Save report"
+
+click 15
+expect opened address "http://127.0.0.1:9/update/update.html"
+
+click 16
+save
+expect title "Save report"
+expect name "OrvaSuiteLibrary report.txt"
+expect filters 1
+expect filter 1 "Text Files (*.txt)"
+choose "${ORVA_REPORT_DIR}/report"
+alert
+expect title "Information report"
+expect text "The name of the report must end in \".txt\". Please choose another name."
+press 1
+save
+cancel
+window 32501
+click 16
+save
+choose "${ORVA_REPORT_DIR}/report.txt"
+window 32501
+click 1
+expect no window 32501
+)script"));
+    const ProgramRun run =
+        RunProgram(ORVA_HOST_EXE, {"--script", scripts / "information.script"},
+                   {settings.Environment(), "ORVA_HOST_LANGUAGE=int",
+                    "ORVA_UPDATE_SERVER=http://127.0.0.1:9/", "ORVA_REPORT_DIR=" + reports.Path()});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("The script has finished: every step held.\n"), std::string::npos) << run.out;
+    EXPECT_EQ(reports.Read("report.txt"), "OrvaSuiteLibrary\nVersion: 22.0.4.2200\nRelease date: 03/08/2018\n"
+                                          "System: Linux x86-64\nArchiCAD 22\n\n");
+    EXPECT_FALSE(reports.Exists("report"));
+}
+
 } // namespace
