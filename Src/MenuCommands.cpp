@@ -1,6 +1,7 @@
 #include "MenuCommands.hpp"
 
 #include "BW_AddonUpdate_Menu.hpp"
+#include "BW_Dlg_Language.hpp"
 #include "BW_Language.hpp"
 #include "BW_Resource.hpp"
 #include "CDlgAbout.hpp"
@@ -83,9 +84,16 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
         break;
     }
     case kItemLanguage:
+        // The dialog stores a changed choice; reading it back applies the
+        // support check, and the menu follows at once.
+        if (!gBW_AskLanguage && BW_Dlg_Language("Version: Bellwin Factory Develop (03/08/2018)")) {
+            BW_Language_Read(true);
+            MenuUpdate();
+        }
+        break;
     case kItemCheckForUpdates:
-        // The language dialog and the manual update check are not part of
-        // the add-on yet: these items run nothing until they are.
+        // The manual update check is not part of the add-on yet: this item
+        // runs nothing until it is.
         break;
     default:
         break;

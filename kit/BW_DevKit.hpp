@@ -7,6 +7,7 @@
 #include "BW_AddonUpdate_Menu.hpp"
 #include "BW_AddonUpdate_Versions.hpp"
 #include "BW_Dialog.hpp"
+#include "BW_Dlg_Language.hpp"
 #include "BW_File.hpp"
 #include "BW_General.hpp"
 #include "BW_HostString.hpp"

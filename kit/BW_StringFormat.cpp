@@ -13,10 +13,18 @@
 namespace {
 
 // The "C" locale, made once; (locale_t)0 when it cannot be made, and then
-// the process's locale stays in force.
+// the process's locale stays in force. It is freed with the module, which
+// the host may unload and load again.
 locale_t CLocale() {
-    static const locale_t sCLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return sCLocale;
+    struct OwnedLocale {
+        locale_t loc;
+        ~OwnedLocale() {
+            if (loc != static_cast<locale_t>(0))
+                freelocale(loc);
+        }
+    };
+    static const OwnedLocale sCLocale{newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))};
+    return sCLocale.loc;
 }
 
 // Switches the calling thread to the "C" locale for its lifetime.

@@ -56,6 +56,11 @@ void DGShowModelessDialog(short dialId, short refDialId);
 // Closes the modeless dialog: its callback receives DG_MSG_CLOSE with item 0.
 void DGModelessClose(short dialId);
 
+// The number of the dialog resource the open dialog was built from; 0 when
+// no dialog is open with that identifier. A callback shared by several
+// dialogs tells them apart by it.
+short DGGetDialogResourceId(short dialId);
+
 void DGSetDialogTitle(short dialId, const GS::UniString& title);
 // anchor names the point of the window that keeps its place on screen (0:
 // the top-left corner); with keepItems the items keep their positions.

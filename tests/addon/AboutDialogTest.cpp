@@ -205,4 +205,30 @@ TEST_F(AboutDialogTest, TheDocumentButtonsOpenTheDocumentsBesideTheAddon) {
     }
 }
 
+TEST_F(AboutDialogTest, TheAlertIsTheErrorWordThenTheMessageWithItsFirstLetterInLowerCase) {
+    struct Case {
+        short language;
+        const char* upperFirst;
+        const char* lowerFirst;
+    } cases[] = {
+        {0, "I", "i"}, {1, "T", "t"},   {2, "L", "l"}, {3, "D", "d"},
+        {4, "N", "n"}, {5, "ド", "ド"}, {6, "Н", "н"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("language " + std::to_string(c.language));
+        ScopedLanguage current(c.language);
+        const std::string message = Own(c.language, 15);
+        ASSERT_EQ(message.rfind(c.upperFirst, 0), 0u) << message;
+        const std::size_t before = user.Alerts().size();
+        CDlgAbout dialog;
+        Steps({Click(7), Click(1)});
+        EXPECT_TRUE(dialog.ShowDialog());
+        ASSERT_EQ(user.Alerts().size(), before + 1);
+        EXPECT_EQ(user.Alerts().back().largeText.ToUTF8(),
+                  Common(c.language, 10) + ": " + c.lowerFirst +
+                      message.substr(std::string(c.upperFirst).size()));
+        EXPECT_EQ(user.Alerts().back().buttons[0].ToUTF8(), Common(c.language, 64));
+    }
+}
+
 } // namespace

@@ -216,16 +216,19 @@ TEST(MenuHandlerTest, EachHandlerAnswersOnlyItsOwnMenu) {
 
 TEST(MenuHandlerTest, EveryItemIndexKeepsTheModuleLoaded) {
     TestHost host;
-    // Item 4, the automatic update check's switch, also asks about its menus.
+    // Item 4, the automatic update check's switch, also asks about its menus;
+    // item 2 asks for the add-on's resources to open the language dialog
+    // (which this host does not have, so nothing opens).
     for (Int32 item : {0, 1, 2, 3, 5, 6, -1}) {
         host.ClearCalls();
         const API_MenuParams params = Pick(32501, item);
         EXPECT_EQ(MenuCommandHandler_INT(&params), NoError);
-        // Items 1 and 5 open the About and Information windows, which ask
-        // for the add-on's resources.
+        // Items 1, 2 and 5 open the About, language and Information windows,
+        // which ask for the add-on's resources.
         const std::vector<std::string> expected =
-            item == 1 || item == 5 ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
-                      : std::vector<std::string>{"KeepInMemory 1"};
+            item == 1 || item == 2 || item == 5
+                ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
+                : std::vector<std::string>{"KeepInMemory 1"};
         EXPECT_EQ(host.Calls(), expected) << "item " << item;
     }
 }

@@ -250,10 +250,7 @@ std::string PlayInFreshAddon(const std::vector<Step>& steps) {
 }
 
 const std::string kKeep = " KeepInMemory 1\n";
-// Items 1 and 5: the About and Information windows ask for the add-on's
-// resources (which this test host does not have, so they do not open).
-const std::string kAbout = " KeepInMemory 1 GetOwnResModule\n";
-const std::string kInformation = kAbout;
+const std::string kAskForDialog = " KeepInMemory 1 GetOwnResModule\n";
 
 std::string Switched(GSFlags flags) {
     return " KeepInMemory 1 Interface FIMG 32500 4 Interface FIMG 32501 4 Interface FIMS 32501 4 " +
@@ -271,8 +268,8 @@ TEST(MenuCommandTest, TheFirstCommandReadsTheLanguageAgainAndLaterOnesDoNot) {
     const Case cases[] = {
         {"About, then About",
          {Store("ger"), Pick(1), Relabel(), Store("fra"), Pick(1), Relabel()},
-         "lang=3 ask=0 flags=2 |" + kAbout + "item 1: Über\n" + "lang=3 ask=0 flags=2 |" + kAbout +
-             "item 1: Über\n"},
+         "lang=3 ask=0 flags=2 |" + kAskForDialog + "item 1: Über\n" + "lang=3 ask=0 flags=2 |" +
+             kAskForDialog + "item 1: Über\n"},
         {"item 0 first",
          {Store("ger"), Pick(0), Store("fra"), Pick(6), Relabel()},
          "lang=3 ask=0 flags=2 |" + kKeep + "lang=3 ask=0 flags=2 |" + kKeep + "item 1: Über\n"},
@@ -282,10 +279,16 @@ TEST(MenuCommandTest, TheFirstCommandReadsTheLanguageAgainAndLaterOnesDoNot) {
         {"the switch first",
          {Store("ger"), Pick(4), Store("fra"), Pick(4)},
          "lang=3 ask=0 flags=0 |" + Switched(0) + "lang=3 ask=0 flags=2 |" + Switched(2)},
+        // The language dialog is asked for from the add-on's resources (this
+        // host has none, so nothing opens).
         {"every command leaves the language dialog allowed",
          {AskLanguage(), Pick(2), AskLanguage(), Pick(3), AskLanguage(), Pick(9)},
+         "lang=1 ask=0 flags=2 |" + kAskForDialog + "lang=1 ask=0 flags=2 |" + kKeep +
+             "lang=1 ask=0 flags=2 |" + kKeep},
+        {"a later Language command opens no dialog while asking is off",
+         {Pick(0), AskLanguage(), Pick(2), Pick(2)},
          "lang=1 ask=0 flags=2 |" + kKeep + "lang=1 ask=0 flags=2 |" + kKeep + "lang=1 ask=0 flags=2 |" +
-             kKeep},
+             kAskForDialog},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,7 +311,7 @@ TEST(MenuCommandTest, APickOfAnotherMenuDoesNothingAndTheFirstCommandIsStillToCo
     EXPECT_EQ(PlayInFreshAddon(steps), "lang=1 ask=1 flags=2 |\n"
                                        "lang=1 ask=1 flags=2 |\n"
                                        "lang=2 ask=0 flags=2 |" +
-                                           kInformation + "lang=2 ask=0 flags=2 |" + kInformation);
+                                           kAskForDialog + "lang=2 ask=0 flags=2 |" + kAskForDialog);
 }
 
 TEST(MenuCommandTest, EveryHandlerAnswersItsOwnMenuAndReturnsNoError) {
@@ -318,7 +321,7 @@ TEST(MenuCommandTest, EveryHandlerAnswersItsOwnMenuAndReturnsNoError) {
         // is that the record names the handler's own menu.
         const short other = own == 32505 ? 32500 : static_cast<short>(own + 1);
         EXPECT_EQ(PlayInFreshAddon({Store("ger"), PickIn(own, own, 1), PickIn(own, other, 1)}),
-                  "lang=3 ask=0 flags=2 |" + kAbout + "lang=3 ask=0 flags=2 |\n");
+                  "lang=3 ask=0 flags=2 |" + kAskForDialog + "lang=3 ask=0 flags=2 |\n");
     }
 }
 

@@ -184,6 +184,27 @@ TEST_F(DialogModal, FixedTextsComeInTheHostsLanguage) {
     EXPECT_EQ("Cancel", cancel); // one text for every language
 }
 
+// A callback shared by several dialogs tells them apart by their resource.
+TEST_F(DialogModal, TellsWhichResourceAnOpenDialogWasBuiltFrom) {
+    Recorder modal;
+    std::vector<short> seen;
+    modal.answer = [&](short message, short id, short item) -> short {
+        seen.push_back(DGGetDialogResourceId(id));
+        return message == DG_MSG_CLICK ? item : 0;
+    };
+    Recorder background;
+    const short modeless = DGModelessInit(kModule, 20, kModule, RecordingCallBack, Data(background));
+    user.OnWindow(30, Actions({Click(1)}));
+    EXPECT_EQ(1, RunModal(30, modal));
+    // Init, click and close all name resource 30; the closed one names none.
+    EXPECT_EQ((std::vector<short>{30, 30, 30}), seen);
+    EXPECT_EQ(0, DGGetDialogResourceId(modal.id));
+    EXPECT_EQ(20, DGGetDialogResourceId(modeless));
+    DGModelessClose(modeless);
+    EXPECT_EQ(0, DGGetDialogResourceId(modeless));
+    EXPECT_EQ(0, DGGetDialogResourceId(0));
+}
+
 using DialogModeless = DialogFixture;
 
 TEST_F(DialogModeless, OutlivesTheCallAndClosesOnRequest) {

@@ -59,11 +59,33 @@ const ScriptCase kScriptCases[] = {
      {"┌─ Menu 32503 “OrvaSuite-Bibliothek”\n"}},
     {"items whose windows are not there yet do nothing",
      "",
-     "menu 32501\npick 2\npick 3\nexpect item 4 checked\n",
+     "menu 32501\npick 3\nexpect item 4 checked\n",
      0,
      "<missing>",
      "",
-     {"▶ line 3: pick 3\n"}},
+     {"▶ line 2: pick 3\n"}},
+    {"the language dialog: OK on another language relabels the menu",
+     "",
+     "menu 32501\npick 2\nwindow 32734\nexpect title \"OrvaSuiteLibrary\"\nexpect size 483 282\n"
+     "expect item 3 rows 2\nexpect item 3 selected 2\nexpect item 3 row 1 icon 32758\n"
+     "expect item 3 row 2 icon 32759\nexpect item 2 text \"Cancel\"\nexpect focus none\n"
+     "select 3 1\nexpect item 2 text \"Annulla\"\nclick 1\nexpect no window 32734\n"
+     "menu 32501\nexpect item 1 text \"Informazioni su Libreria OrvaSuite…\"\nexpect item 2 text "
+     "\"Lingua…\"\n",
+     0,
+     "$Language_str: ita\n",
+     "",
+     {"▶ line 2: pick 2\n", "▶ line 12: select 3 1\n", "▶ line 14: click 1\n"}},
+    {"the language dialog: Cancel after a preview changes nothing",
+     "$Language_str: int\n",
+     "menu 32501\npick 2\nwindow 32734\nselect 3 1\nexpect item 2 text \"Annulla\"\nclick 2\n"
+     "menu 32501\nexpect item 1 text \"About OrvaSuite Library…\"\npick 2\nwindow 32734\n"
+     "expect item 2 text \"Cancel\"\nexpect item 3 selected 2\nclick 1\n"
+     "menu 32501\nexpect item 1 text \"About OrvaSuite Library…\"\n",
+     0,
+     "$Language_str: int\n",
+     "",
+     {"▶ line 6: click 2\n", "▶ line 13: click 1\n"}},
     {"an expectation that does not hold",
      "",
      "menu 32501\nexpect item 4 unchecked\npick 4\n",

@@ -210,6 +210,7 @@ TEST_F(DesktopOpenerTest, AddressesAndRelativePathsReachTheOpenerAsTheyAreMeant)
     ASSERT_TRUE(folder.Write("-x.pdf", "%PDF"));
     const std::string address = "http://127.0.0.1/?q=$(touch canary1)&a='b';touch canary2";
     EXPECT_TRUE(BW_General::LaunchURLByPath(BW_String(address.c_str())));
+    ASSERT_TRUE(RunUntilNothingLeft());
     // Relative to the current folder, and taken for an option without "./".
     EXPECT_TRUE(BW_General::LaunchDocByPath(BW_String("-x.pdf")));
     ASSERT_TRUE(RunUntilNothingLeft());

@@ -46,6 +46,11 @@ void DGModelessClose(short dialId) {
     DialogManager::Get().CloseModeless(dialId);
 }
 
+short DGGetDialogResourceId(short dialId) {
+    const Dialog* d = OpenDialog(dialId);
+    return d != nullptr ? d->ResourceNumber() : 0;
+}
+
 void DGSetDialogTitle(short dialId, const GS::UniString& title) {
     if (Dialog* d = OpenDialog(dialId))
         d->SetTitle(title);

@@ -1,0 +1,159 @@
+#include "BW_Dlg_Language.hpp"
+
+#include "ACAPI.hpp"
+#include "BW_AddonIdentity.hpp"
+#include "BW_Language.hpp"
+#include "BW_Resource.hpp"
+
+namespace {
+
+enum : short { kItemOK = 1, kItemCancel = 2, kItemList = 3, kItemNote = 6 };
+
+// Entries of the common string table.
+enum : long { kStringCancel = 5, kStringOK = 64, kStringNote = 65 };
+
+const short kClientWidth = 483;
+const short kClientHeight = 282;
+const short kField = 1;
+const short kFieldBegin = 5;
+const short kFieldEnd = 285;
+const short kRowHeight = 30;
+
+BW_Dlg_Language_Data* DataOf(DGUserData userData) {
+    return reinterpret_cast<BW_Dlg_Language_Data*>(userData);
+}
+
+GS::UniString HostText(const BW_String& text) {
+    return GS::UniString(text.data, text.length);
+}
+
+// The entry of the common string table in the current language.
+void SetItemText(short dialId, short item, long entry) {
+    DGSetItemText(
+        dialId, item,
+        HostText(BW_Resource_GetString(static_cast<short>(BW_ResID_CommonStrings + gBW_Language), entry)));
+}
+
+bool IsOffered(const BW_String& offered, short language) {
+    return offered.length == 0 || offered.IndexOfIgnoreCase(gBW_Languages_Suffixes[language], 0) >= 0;
+}
+
+// The language of the selected row; false when no row is selected.
+bool SelectedLanguage(short dialId, const BW_Dlg_Language_Data& data, short& language) {
+    const short row = DGListGetSelected(dialId, kItemList, 0);
+    if (row < 1 || row > data.langIndexes.count)
+        return false;
+    language = data.langIndexes[row - 1];
+    return true;
+}
+
+void FillList(short dialId, BW_Dlg_Language_Data& data) {
+    DGListSetTabFieldCount(dialId, kItemList, 1);
+    DGListSetTabFieldData(dialId, kItemList, kField, kFieldBegin, kFieldEnd);
+    DGListSetItemHeight(dialId, kItemList, kRowHeight);
+    DGListDisableDraw(dialId, kItemList);
+    DGListDeselectItem(dialId, kItemList, DG_ALL_ITEMS);
+    DGListDeleteItem(dialId, kItemList, DG_ALL_ITEMS);
+    data.langIndexes.Reset();
+
+    const BW_String offered(sett_ADDON_SHOWED_LANGUAGES);
+    const GSResModule icons = ACAPI_GetOwnResModule();
+    short rowToSelect = 1;
+    short rows = 0;
+    for (short language = 0; language < BW_LanguageCount; ++language) {
+        if (!IsOffered(offered, language))
+            continue;
+        data.langIndexes.AddData(language, -1);
+        ++rows;
+        // The picture alone names the language.
+        DGListInsertItem(dialId, kItemList, rows);
+        DGListSetTabItemText(dialId, kItemList, rows, kField, GS::UniString());
+        DGListSetTabItemIcon(dialId, kItemList, rows, kField,
+                             DG::Icon(icons, static_cast<short>(BW_ResID_LanguageIcons + language)));
+        if (language == gBW_Language)
+            rowToSelect = rows;
+    }
+    DGListEnableDraw(dialId, kItemList);
+    DGRedrawItem(dialId, kItemList);
+    DGListSelectItem(dialId, kItemList, rowToSelect);
+}
+
+void Initialise(short dialId, BW_Dlg_Language_Data& data) {
+    DGSetDialogClientSize(dialId, kClientWidth, kClientHeight, 0, true);
+    DGSetDialogTitle(dialId, HostText(BW_String(sett_ADDON_NAME)));
+    SetItemText(dialId, kItemOK, kStringOK);
+    SetItemText(dialId, kItemCancel, kStringCancel);
+    SetItemText(dialId, kItemNote, kStringNote);
+    FillList(dialId, data);
+    DGSetFocus(dialId, DG_NO_ITEM);
+}
+
+// The dialog's texts follow the selection, so the user reads them in the
+// language they are about to pick. OK keeps the text it opened with.
+void Preview(short dialId, const BW_Dlg_Language_Data& data) {
+    short language = 0;
+    if (!SelectedLanguage(dialId, data, language))
+        return;
+    gBW_Language = language;
+    SetItemText(dialId, kItemCancel, kStringCancel);
+    SetItemText(dialId, kItemNote, kStringNote);
+}
+
+short Click(short dialId, short item, const BW_Dlg_Language_Data& data) {
+    switch (item) {
+    case kItemCancel:
+        gBW_Language = data.languageAtOpening;
+        return kItemCancel;
+    case kItemOK: {
+        short language = 0;
+        if (SelectedLanguage(dialId, data, language) && language != data.languageAtOpening) {
+            gBW_Language = language;
+            BW_Language_Write();
+        } else {
+            // Nothing (or the opening language) chosen: nothing to store.
+            gBW_Language = data.languageAtOpening;
+        }
+        return kItemOK;
+    }
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+short BW_Dlg_Language_CallBack(short message, short dialId, short item, DGUserData userData,
+                               DGMessageData /*msgData*/) {
+    BW_Dlg_Language_Data* data = DataOf(userData);
+    if (data == nullptr || DGGetDialogResourceId(dialId) != BW_ResID_LanguageDialog)
+        return 0;
+    switch (message) {
+    case DG_MSG_INIT:
+        Initialise(dialId, *data);
+        return 0;
+    case DG_MSG_CHANGE:
+        if (item == kItemList)
+            Preview(dialId, *data);
+        return 0;
+    case DG_MSG_CLICK:
+        return Click(dialId, item, *data);
+    case DG_MSG_CLOSE:
+        return item;
+    default:
+        return 0;
+    }
+}
+
+bool BW_Dlg_Language(const BW_String& text) {
+    BW_Dlg_Language_Data data;
+    data.text = text;
+    data.languageAtOpening = gBW_Language;
+    const GSResModule module = ACAPI_GetOwnResModule();
+    const short result = DGModalDialog(module, BW_ResID_LanguageDialog, module, BW_Dlg_Language_CallBack,
+                                       reinterpret_cast<DGUserData>(&data));
+    // A dialog closed neither by OK nor by Cancel (or one that could not be
+    // run) must not leave a previewed language behind.
+    if (result != kItemOK)
+        gBW_Language = data.languageAtOpening;
+    return result == kItemOK;
+}
