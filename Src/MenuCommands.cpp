@@ -6,6 +6,7 @@
 #include "BW_Resource.hpp"
 #include "CDlgAbout.hpp"
 #include "CDlgInfo.hpp"
+#include "MenuTexts.hpp"
 
 namespace {
 const short kMenuITA = BW_ResID_MenuStrings + 0;
