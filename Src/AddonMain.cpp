@@ -55,7 +55,8 @@ GSErrCode Initialize(void) {
 }
 
 GSErrCode FreeData(void) {
-    // Module state lives until the module is unloaded; nothing of the host's
-    // is held.
+    // Module state lives until the module is unloaded. A download still
+    // running (an update check) would call back into code that is gone.
+    BW_General::URLDownloadStopAll();
     return NoError;
 }

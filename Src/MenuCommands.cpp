@@ -1,5 +1,7 @@
 #include "MenuCommands.hpp"
 
+#include "BW_AddonIdentity.hpp"
+#include "BW_AddonUpdate_Check.hpp"
 #include "BW_AddonUpdate_Menu.hpp"
 #include "BW_Dlg_Language.hpp"
 #include "BW_Language.hpp"
@@ -93,8 +95,8 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
         }
         break;
     case kItemCheckForUpdates:
-        // The manual update check is not part of the add-on yet: this item
-        // runs nothing until it is.
+        BW_AddonUpdate_CheckForUpdate(true, BW_String(sett_ADDON_VERSION_STRING),
+                                      BW_String(sett_ADDON_LIBRARY_NAME));
         break;
     default:
         break;
@@ -102,9 +104,12 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
     gBW_AskLanguage = false;
 
     if (!firstTime) {
-        // The automatic update check is due here after the first command
-        // (unless that was the manual check); it arrives with the update
-        // service, and until then nothing is checked.
+        // After the first command of a run of the host, unless it was the
+        // manual check; the stored switch and the last check's time decide
+        // whether anything is downloaded.
+        if (menuParams->menuItemRef.itemIndex != kItemCheckForUpdates)
+            BW_AddonUpdate_AutoUpdate(BW_String(sett_ADDON_VERSION_STRING),
+                                      BW_String(sett_ADDON_LIBRARY_NAME));
         firstTime = true;
     }
 }

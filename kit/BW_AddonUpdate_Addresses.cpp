@@ -6,52 +6,42 @@
 
 const char BW_AddonUpdate_ServerKey[] = "UpdateServer";
 const char BW_AddonUpdate_WebSiteKey[] = "WebSite";
-const char BW_AddonUpdate_ServerVariable[] = "ORVA_UPDATE_SERVER";
-const char BW_AddonUpdate_WebSiteVariable[] = "ORVA_WEB_SITE";
 
 namespace {
 
-const char kDefaultServer[] = "http://www.bellwinfactory.com";
-const char kDefaultWebSite[] = "http://www.bellwinfactory.com";
+const char kDefaultServer[] = "https://update.orvasuite.example";
+const char kDefaultWebSite[] = "https://www.orvasuite.example";
 
-// The value without blanks around it and without "/" at its end; false
-// when nothing is left.
-bool BW_AddonUpdate_CleanAddress(BW_String& value) {
-    if (value.data == nullptr)
-        return false;
-    value = value.THIS_Trim(true, true, true);
-    unsigned int length = value.length;
-    while (length > 0 && value.UCharAt(length - 1) == '/')
-        --length;
-    if (length == 0)
-        return false;
-    if (length < value.length)
-        value = value.Substring(0, length);
-    return true;
+bool Addresses_IsEmpty(const BW_String& text) {
+    return text.data == nullptr || text.length == 0;
 }
 
-BW_String BW_AddonUpdate_Address(const char* fallback, const char* key, const char* variable) {
-    // An address is handed to the system in encoding 2, where every byte is
-    // one character both ways: the variable's bytes arrive there unchanged.
-    const char* fromEnvironment = std::getenv(variable);
-    if (fromEnvironment != nullptr) {
-        BW_String value(fromEnvironment, BW_String::Encoding_Default);
-        if (BW_AddonUpdate_CleanAddress(value))
-            return value;
-    }
-    BW_String value;
-    if (BW_AddonSettings_Get(BW_AddonSettings_AllAddons, BW_String(key), &value, true) &&
-        BW_AddonUpdate_CleanAddress(value))
-        return value;
+// The environment variable, else the suite-wide setting, else the default.
+BW_String Addresses_Choose(const char* variable, const char* key, const char* fallback) {
+    const char* environment = std::getenv(variable);
+    if (environment != nullptr && *environment != '\0')
+        return BW_String(environment, BW_String::Encoding_UTF8);
+    const BW_String stored = BW_AddonSettings_Get(BW_AddonSettings_AllAddons, key, true);
+    if (!Addresses_IsEmpty(stored))
+        return stored;
     return BW_String(fallback);
 }
 
 } // namespace
 
 BW_String BW_AddonUpdate_GetServerAddress() {
-    return BW_AddonUpdate_Address(kDefaultServer, BW_AddonUpdate_ServerKey, BW_AddonUpdate_ServerVariable);
+    BW_String address = Addresses_Choose("ORVA_UPDATE_SERVER", BW_AddonUpdate_ServerKey, kDefaultServer);
+    // "http://host/" would otherwise give "http://host//update_plugins/...".
+    unsigned int length = address.length;
+    while (length > 0 && address.data[length - 1] == '/')
+        --length;
+    if (length == address.length)
+        return address;
+    if (length == 0)
+        return BW_String(kDefaultServer);
+    return address.Substring(0, length);
 }
 
 BW_String BW_AddonUpdate_GetWebSiteAddress() {
-    return BW_AddonUpdate_Address(kDefaultWebSite, BW_AddonUpdate_WebSiteKey, BW_AddonUpdate_WebSiteVariable);
+    return Addresses_Choose("ORVA_WEB_SITE", BW_AddonUpdate_WebSiteKey, kDefaultWebSite);
 }

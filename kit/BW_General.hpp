@@ -36,6 +36,10 @@ public:
     // start (an empty or unusable URL).
     static bool URLDownload(const BW_String& url, const BW_Location& destination, BW_URL_CallBack callBack,
                             void* userData);
+    // Ends every download still running, with no further message to its
+    // callback, and leaves nothing of them on the run loop: for an add-on
+    // about to be unloaded, whose callbacks must not outlive its code.
+    static void URLDownloadStopAll();
 
     // --- Documents, folders and web pages ---------------------------------------
     //

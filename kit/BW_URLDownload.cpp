@@ -8,8 +8,10 @@
 #include "platform/RunLoop.hpp"
 #include "platform/UrlEscape.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,12 @@ struct URLDownloadParams {
 };
 
 void TerminateDownload(URLDownloadParams* params);
+
+// The downloads started and not yet terminated, for URLDownloadStopAll.
+std::vector<URLDownloadParams*>& URLDownload_Running() {
+    static std::vector<URLDownloadParams*> running;
+    return running;
+}
 
 int URLDownload_Send(URLDownloadParams* params, BW_URL_Message message, double fraction) {
     if (params->callBack == nullptr)
@@ -138,6 +146,8 @@ void TerminateDownload(URLDownloadParams* params) {
     if (params->terminated)
         return;
     params->terminated = true;
+    std::vector<URLDownloadParams*>& running = URLDownload_Running();
+    running.erase(std::remove(running.begin(), running.end(), params), running.end());
     if (params->stream) {
         params->stream->SetClient(0, {});
         params->stream->Unschedule(RunLoop::Main(), RunLoop::kCommonModes);
@@ -206,5 +216,18 @@ bool BW_General::URLDownload(const BW_String& url, const BW_Location& destinatio
     params->timer = RunLoop::Main().AddTimer(
         sTimeOutSeconds, 0.0, [params](RunLoop::TimerId id) { NetworkTimerProc(id, params); },
         RunLoop::kCommonModes);
+    URLDownload_Running().push_back(params);
     return true;
+}
+
+void BW_General::URLDownloadStopAll() {
+    // A copy: terminating takes each record off the list.
+    const std::vector<URLDownloadParams*> running = URLDownload_Running();
+    for (URLDownloadParams* params : running) {
+        params->finalSent = true;
+        TerminateDownload(params);
+        // A handler still on the stack frees the record when it leaves.
+        if (params->handlersRunning == 0)
+            delete params;
+    }
 }

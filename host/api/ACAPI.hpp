@@ -161,3 +161,38 @@ GSErrCode RegisterInterface(void);
 GSErrCode Initialize(void);
 GSErrCode FreeData(void);
 }
+
+// --- modeless windows ---------------------------------------------------------
+// An add-on tells the host about each modeless window it opens, so that the
+// host can treat it as one of its own palettes and close it before the
+// add-on goes.
+
+// A 128-bit identifier; all zero is the null GUID.
+struct API_Guid {
+    unsigned char bytes[16];
+};
+constexpr API_Guid APINULLGuid = {};
+
+// How the host treats a registered window among its palettes. This host has
+// no palettes: it keeps the flags with the registration and acts on none.
+enum {
+    API_ModelessWindow_KeepInFront = 0x0001,      // above the project's windows
+    API_ModelessWindow_HideWithPalettes = 0x0002, // hidden while the host hides its palettes
+    API_ModelessWindow_InWindowMenu = 0x0004      // listed in the host's window menu
+};
+
+// What the host tells a registered window's callback.
+enum {
+    APIModelessWindow_Closing = 1 // the add-on is about to be unloaded; the host closes the window next
+};
+typedef GSErrCode APIModelessWindowCallBackProc(Int32 referenceID, Int32 message);
+
+// Registers the open modeless dialog referenceID (its dialog identifier) of
+// the calling add-on, with an optional callback, the control flags above and
+// a GUID (APINULLGuid: none); a second registration of the same window
+// replaces the first. APIERR_BADID when referenceID names no open modeless
+// dialog of the add-on. Allowed from Initialize on, while the add-on runs.
+GSErrCode ACAPI_RegisterModelessWindow(Int32 referenceID, APIModelessWindowCallBackProc* callBackProc,
+                                       GSFlags controlFlags, const API_Guid& guid = APINULLGuid);
+// Forgets the registration; APIERR_BADID when the window is not registered.
+GSErrCode ACAPI_UnregisterModelessWindow(Int32 referenceID);

@@ -28,6 +28,11 @@ struct API_HostFunctionTable {
     GSErrCode (*getOwnLocation)(void* hostContext, IO::Location* ownFileLoc);
     GSErrCode (*interfaceFunction)(void* hostContext, API_InterfaceID code, void* par1, void* par2,
                                    void* par3);
+    // Modeless windows the host keeps track of.
+    GSErrCode (*registerModelessWindow)(void* hostContext, Int32 referenceID,
+                                        APIModelessWindowCallBackProc* callBackProc, GSFlags controlFlags,
+                                        const API_Guid* guid);
+    GSErrCode (*unregisterModelessWindow)(void* hostContext, Int32 referenceID);
     // New operations are appended here.
 };
 

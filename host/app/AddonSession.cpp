@@ -28,8 +28,8 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
     std::vector<dg::ResourceError> dialogErrors;
     if (!dg::DialogManager::Get().Resources().Load(resModule, module->ResourcesPath(), dialogErrors)) {
         dg::DialogManager::Get().Resources().Forget(resModule);
-        error = "the resources of " + module->BundlePath() + " are faulty: " +
-                dg::DescribeResourceError(dialogErrors.front());
+        error = "the resources of " + module->BundlePath() +
+                " are faulty: " + dg::DescribeResourceError(dialogErrors.front());
         return nullptr;
     }
     auto api = std::make_unique<HostApi>(resModule, std::move(strings), menus);
@@ -81,6 +81,9 @@ AddonSession::~AddonSession() {
 
 GSErrCode AddonSession::End() {
     GSErrCode result = NoError;
+    // Their handlers are the module's code: close them while it is loaded.
+    if (module_ != nullptr)
+        api_->CloseModelessWindows();
     if (registered_) {
         api_->SetPhase(AddonPhase::FreeData);
         result = module_->Entries().freeData();

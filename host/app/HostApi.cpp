@@ -1,5 +1,7 @@
 #include "HostApi.hpp"
 
+#include "dg/DialogManager.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -45,6 +47,16 @@ GSErrCode InterfaceProc(void* ctx, API_InterfaceID code, void* par1, void* par2,
     return Self(ctx).Interface(code, par1, par2, par3);
 }
 
+GSErrCode RegisterModelessWindowProc(void* ctx, Int32 referenceID,
+                                     APIModelessWindowCallBackProc* callBackProc, GSFlags controlFlags,
+                                     const API_Guid* guid) {
+    return Self(ctx).RegisterModelessWindow(referenceID, callBackProc, controlFlags, guid);
+}
+
+GSErrCode UnregisterModelessWindowProc(void* ctx, Int32 referenceID) {
+    return Self(ctx).UnregisterModelessWindow(referenceID);
+}
+
 } // namespace
 
 HostApi::HostApi(GSResModule resModule, StringResources strings, MenuRegistry& menus)
@@ -59,6 +71,8 @@ HostApi::HostApi(GSResModule resModule, StringResources strings, MenuRegistry& m
     table_.resourceGetLocUStr = ResourceGetLocUStrProc;
     table_.getOwnLocation = GetOwnLocationProc;
     table_.interfaceFunction = InterfaceProc;
+    table_.registerModelessWindow = RegisterModelessWindowProc;
+    table_.unregisterModelessWindow = UnregisterModelessWindowProc;
 }
 
 GSErrCode HostApi::RegisterMenu(short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
@@ -127,6 +141,25 @@ GSErrCode HostApi::Interface(API_InterfaceID code, void* par1, void* par2, void*
     default:
         return APIERR_NOTSUPPORTED;
     }
+}
+
+GSErrCode HostApi::RegisterModelessWindow(Int32 referenceID, APIModelessWindowCallBackProc* callBackProc,
+                                          GSFlags controlFlags, const API_Guid* guid) {
+    if (phase_ != AddonPhase::Initialize && phase_ != AddonPhase::Running)
+        return APIERR_REFUSEDCMD;
+    if (guid == nullptr)
+        return APIERR_BADPARS;
+    if (referenceID <= 0 || referenceID > 32767)
+        return APIERR_BADID;
+    const dg::Dialog* dialog = dg::DialogManager::Get().Find(static_cast<short>(referenceID));
+    if (dialog == nullptr || dialog->IsModal() || dialog->ResModule() != resModule_)
+        return APIERR_BADID;
+    modelessWindows_.Register(ModelessWindow{referenceID, callBackProc, controlFlags, *guid});
+    return NoError;
+}
+
+GSErrCode HostApi::UnregisterModelessWindow(Int32 referenceID) {
+    return modelessWindows_.Unregister(referenceID) ? GSErrCode(NoError) : GSErrCode(APIERR_BADID);
 }
 
 } // namespace orva

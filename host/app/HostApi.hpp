@@ -5,6 +5,7 @@
 #include "AddonProtocol.hpp"
 #include "IO.hpp"
 #include "Menus.hpp"
+#include "ModelessWindows.hpp"
 #include "StringResources.hpp"
 
 namespace orva {
@@ -44,6 +45,16 @@ public:
     // The menu item functions on the add-on's own menus; APIERR_NOTSUPPORTED
     // for any other code.
     GSErrCode Interface(API_InterfaceID code, void* par1, void* par2, void* par3);
+    // Only an open modeless dialog of the add-on's own resource module can be
+    // registered (APIERR_BADID otherwise), from Initialize on while the
+    // add-on runs (APIERR_REFUSEDCMD otherwise); APIERR_BADPARS without a
+    // GUID. Unregistering is allowed at any time.
+    GSErrCode RegisterModelessWindow(Int32 referenceID, APIModelessWindowCallBackProc* callBackProc,
+                                     GSFlags controlFlags, const API_Guid* guid);
+    GSErrCode UnregisterModelessWindow(Int32 referenceID);
+    const ModelessWindowRegistry& ModelessWindows() const { return modelessWindows_; }
+    // Closes the add-on's registered windows while its module is still loaded.
+    void CloseModelessWindows() { modelessWindows_.CloseAll(); }
 
 private:
     API_HostFunctionTable table_{};
@@ -51,6 +62,7 @@ private:
     StringResources strings_;
     IO::Location ownLocation_;
     MenuRegistry& menus_;
+    ModelessWindowRegistry modelessWindows_;
     AddonPhase phase_ = AddonPhase::Loaded;
     bool keepInMemory_ = false;
     bool builtInLibrary_ = false;

@@ -59,3 +59,18 @@ GSErrCode ACAPI_Interface(API_InterfaceID code, void* par1, void* par2, void* pa
         return APIERR_NOTSUPPORTED;
     return host.interfaceFunction(host.hostContext, code, par1, par2, par3);
 }
+
+GSErrCode ACAPI_RegisterModelessWindow(Int32 referenceID, APIModelessWindowCallBackProc* callBackProc,
+                                       GSFlags controlFlags, const API_Guid& guid) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.registerModelessWindow == nullptr)
+        return APIERR_NOTSUPPORTED;
+    return host.registerModelessWindow(host.hostContext, referenceID, callBackProc, controlFlags, &guid);
+}
+
+GSErrCode ACAPI_UnregisterModelessWindow(Int32 referenceID) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.unregisterModelessWindow == nullptr)
+        return APIERR_NOTSUPPORTED;
+    return host.unregisterModelessWindow(host.hostContext, referenceID);
+}

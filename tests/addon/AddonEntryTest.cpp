@@ -3,6 +3,7 @@
 #include "ACAPI.hpp"
 #include "BW_AddonSettings.hpp"
 #include "MenuCommands.hpp"
+#include "ScopedUpdateServer.hpp"
 #include "SettingsFolder.hpp"
 #include "TestHost.hpp"
 
@@ -196,6 +197,9 @@ API_MenuParams Pick(short menuResID, Int32 itemIndex) {
 }
 
 TEST(MenuHandlerTest, EachHandlerAnswersOnlyItsOwnMenu) {
+    // The first command starts the automatic update check, which switches
+    // itself on in the settings of this test's own.
+    StoredSettings settings("");
     TestHost host;
     ASSERT_EQ(Initialize(), NoError);
     for (short own = 32500; own <= 32505; ++own) {
@@ -215,6 +219,8 @@ TEST(MenuHandlerTest, EachHandlerAnswersOnlyItsOwnMenu) {
 }
 
 TEST(MenuHandlerTest, EveryItemIndexKeepsTheModuleLoaded) {
+    StoredSettings settings("");
+    ScopedUpdateServer nobody;
     TestHost host;
     // Item 4, the automatic update check's switch, also asks about its menus;
     // item 2 asks for the add-on's resources to open the language dialog
@@ -223,10 +229,10 @@ TEST(MenuHandlerTest, EveryItemIndexKeepsTheModuleLoaded) {
         host.ClearCalls();
         const API_MenuParams params = Pick(32501, item);
         EXPECT_EQ(MenuCommandHandler_INT(&params), NoError);
-        // Items 1, 2 and 5 open the About, language and Information windows,
-        // which ask for the add-on's resources.
+        // Items 1, 2, 3 and 5 open the About, language, update result and
+        // Information windows, which ask for the add-on's resources.
         const std::vector<std::string> expected =
-            item == 1 || item == 2 || item == 5
+            item == 1 || item == 2 || item == 3 || item == 5
                 ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
                 : std::vector<std::string>{"KeepInMemory 1"};
         EXPECT_EQ(host.Calls(), expected) << "item " << item;

@@ -13,6 +13,7 @@
 #include "ChildProcess.hpp"
 #include "MenuTexts.hpp"
 #include "ScopedLanguage.hpp"
+#include "ScopedUpdateServer.hpp"
 #include "SettingsFolder.hpp"
 #include "TestHost.hpp"
 
@@ -210,6 +211,7 @@ APIMenuCommandProc* HandlerOf(short menuResID) {
 std::string PlayInFreshAddon(const std::vector<Step>& steps) {
     SettingsFolder settings("$Language_str: int\n");
     settings.UseHere();
+    ScopedUpdateServer nobody;
     return ChildProcess::Run([&steps] {
         BW_AddonSettings_Load(BW_AddonSettings_ThisAddon, false);
         TestHost host;
@@ -283,7 +285,7 @@ TEST(MenuCommandTest, TheFirstCommandReadsTheLanguageAgainAndLaterOnesDoNot) {
         // host has none, so nothing opens).
         {"every command leaves the language dialog allowed",
          {AskLanguage(), Pick(2), AskLanguage(), Pick(3), AskLanguage(), Pick(9)},
-         "lang=1 ask=0 flags=2 |" + kAskForDialog + "lang=1 ask=0 flags=2 |" + kKeep +
+         "lang=1 ask=0 flags=2 |" + kAskForDialog + "lang=1 ask=0 flags=2 |" + kAskForDialog +
              "lang=1 ask=0 flags=2 |" + kKeep},
         {"a later Language command opens no dialog while asking is off",
          {Pick(0), AskLanguage(), Pick(2), Pick(2)},

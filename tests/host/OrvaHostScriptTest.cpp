@@ -34,19 +34,21 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 }
 
 const ScriptCase kScriptCases[] = {
+    // A last check in the future (2100) keeps the automatic check that
+    // follows the first command from downloading anything.
     {"the switch picked once, from off",
-     "$AutoUpdate: 0\n",
+     "$AutoUpdate: 0\n$LastUpdateCheck_220: 4102444800\n",
      "menu 32501\nexpect item 4 unchecked\npick 4\nexpect item 4 checked\n",
      0,
-     "$AutoUpdate: 1\n",
+     "$AutoUpdate: 1\n$LastUpdateCheck_220: 4102444800\n",
      "",
      {"│    4    Automatic update check\n", "▶ line 3: pick 4\n", "│    4  ✓ Automatic update check\n",
       "The script has finished: every step held.\n"}},
     {"a number that leaves the mark as the menu has it",
-     "$AutoUpdate: 2\n",
+     "$AutoUpdate: 2\n$LastUpdateCheck_220: 4102444800\n",
      "menu 32501\nexpect item 4 unchecked\npick 4\nexpect item 4 checked\npick 4\n",
      0,
-     "$AutoUpdate: 0\n",
+     "$AutoUpdate: 0\n$LastUpdateCheck_220: 4102444800\n",
      "",
      {}},
     {"the stored language decides the menu",
@@ -57,13 +59,15 @@ const ScriptCase kScriptCases[] = {
      "$Language_str: ger\n$AutoUpdate: 0\n",
      "",
      {"┌─ Menu 32503 “OrvaSuite-Bibliothek”\n"}},
-    {"items whose windows are not there yet do nothing",
+    // The first command's automatic check only switches itself on, the
+    // first time.
+    {"the first command switches the automatic check on",
      "",
-     "menu 32501\npick 3\nexpect item 4 checked\n",
+     "menu 32501\npick 1\nwindow 32500\nclick 1\nmenu 32501\nexpect item 4 checked\n",
      0,
-     "<missing>",
+     "$AutoUpdate: 1\n",
      "",
-     {"▶ line 2: pick 3\n"}},
+     {"▶ line 2: pick 1\n", "▶ line 4: click 1\n"}},
     {"the language dialog: OK on another language relabels the menu",
      "",
      "menu 32501\npick 2\nwindow 32734\nexpect title \"OrvaSuiteLibrary\"\nexpect size 483 282\n"
@@ -73,7 +77,7 @@ const ScriptCase kScriptCases[] = {
      "menu 32501\nexpect item 1 text \"Informazioni su Libreria OrvaSuite…\"\nexpect item 2 text "
      "\"Lingua…\"\n",
      0,
-     "$Language_str: ita\n",
+     "$Language_str: ita\n$AutoUpdate: 1\n",
      "",
      {"▶ line 2: pick 2\n", "▶ line 12: select 3 1\n", "▶ line 14: click 1\n"}},
     {"the language dialog: Cancel after a preview changes nothing",
@@ -83,7 +87,7 @@ const ScriptCase kScriptCases[] = {
      "expect item 2 text \"Cancel\"\nexpect item 3 selected 2\nclick 1\n"
      "menu 32501\nexpect item 1 text \"About OrvaSuite Library…\"\n",
      0,
-     "$Language_str: int\n",
+     "$Language_str: int\n$AutoUpdate: 1\n",
      "",
      {"▶ line 6: click 2\n", "▶ line 13: click 1\n"}},
     {"an expectation that does not hold",

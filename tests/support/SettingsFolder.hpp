@@ -13,6 +13,7 @@
 class SettingsFolder {
 public:
     static constexpr const char* kOwnFile = "OrvaSuiteLibrary_220.cfg";
+    static constexpr const char* kSuiteFile = "OrvaPlugins.cfg";
 
     // With the add-on's own file holding plain ("" for no file).
     explicit SettingsFolder(const std::string& plainOwn = "") {
@@ -27,6 +28,10 @@ public:
     void UseHere() const { ::setenv("ORVA_SETTINGS_DIR", folder_.Path().c_str(), 1); }
 
     bool WriteOwn(const std::string& plain) const { return folder_.Write(kOwnFile, Swapped(plain)); }
+    // The settings file shared by the add-ons of the suite.
+    bool WriteSuiteWide(const std::string& plain) const { return folder_.Write(kSuiteFile, Swapped(plain)); }
+    // Whether a file of that name lies in the folder.
+    bool Holds(const std::string& name) const { return folder_.Exists(name); }
     // The plain text of the add-on's own file, or "<missing>".
     std::string Own() const {
         const std::string bytes = folder_.Read(kOwnFile);

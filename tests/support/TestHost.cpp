@@ -37,6 +37,13 @@ TestHost::TestHost() {
     table_.interfaceFunction = [](void* ctx, API_InterfaceID code, void* par1, void* par2, void* par3) {
         return Self(ctx).Interface(code, par1, par2, par3);
     };
+    table_.registerModelessWindow = [](void* ctx, Int32 id, APIModelessWindowCallBackProc* proc,
+                                       GSFlags flags, const API_Guid* guid) {
+        return Self(ctx).RegisterModelessWindow(id, proc, flags, guid);
+    };
+    table_.unregisterModelessWindow = [](void* ctx, Int32 id) {
+        return Self(ctx).UnregisterModelessWindow(id);
+    };
     SetImportedFuncAddrs(&table_);
 }
 
@@ -183,4 +190,29 @@ GSErrCode TestHost::Interface(API_InterfaceID code, void* par1, void* par2, void
         item->second.flags = *flags;
         return NoError;
     }
+}
+
+GSErrCode TestHost::RegisterModelessWindow(Int32 referenceID, APIModelessWindowCallBackProc* callBackProc,
+                                           GSFlags controlFlags, const API_Guid* guid) {
+    const API_Guid none = APINULLGuid;
+    const bool hasGuid =
+        guid != nullptr && !std::equal(guid->bytes, guid->bytes + sizeof guid->bytes, none.bytes);
+    calls_.push_back(Join("RegisterModelessWindow", {referenceID, controlFlags}) +
+                     (callBackProc != nullptr ? " callback" : "") + (hasGuid ? " guid" : ""));
+    if (guid == nullptr)
+        return APIERR_BADPARS;
+    modelessWindows_[referenceID] = controlFlags;
+    return NoError;
+}
+
+GSErrCode TestHost::UnregisterModelessWindow(Int32 referenceID) {
+    calls_.push_back(Join("UnregisterModelessWindow", {referenceID}));
+    return modelessWindows_.erase(referenceID) != 0 ? GSErrCode(NoError) : GSErrCode(APIERR_BADID);
+}
+
+std::vector<Int32> TestHost::ModelessWindows() const {
+    std::vector<Int32> ids;
+    for (const auto& entry : modelessWindows_)
+        ids.push_back(entry.first);
+    return ids;
 }

@@ -65,6 +65,15 @@ public:
     // Recorded as "Interface SMIT menu item", "Interface FIMG menu item" and
     // "Interface FIMS menu item flags".
     GSErrCode Interface(API_InterfaceID code, void* par1, void* par2, void* par3);
+    // Recorded as "RegisterModelessWindow id flags" (with " callback" when
+    // one is given and " guid" when it is not the null GUID) and
+    // "UnregisterModelessWindow id"; unregistering a window that is not
+    // registered answers APIERR_BADID.
+    GSErrCode RegisterModelessWindow(Int32 referenceID, APIModelessWindowCallBackProc* callBackProc,
+                                     GSFlags controlFlags, const API_Guid* guid);
+    GSErrCode UnregisterModelessWindow(Int32 referenceID);
+    // The windows registered now, in the order of their identifiers.
+    std::vector<Int32> ModelessWindows() const;
 
 private:
     API_HostFunctionTable table_{};
@@ -82,4 +91,5 @@ private:
     };
     std::map<std::pair<short, Int32>, MenuItemState> menuItems_;
     std::vector<std::string> calls_;
+    std::map<Int32, GSFlags> modelessWindows_;
 };

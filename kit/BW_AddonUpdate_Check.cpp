@@ -1,0 +1,182 @@
+// The update check and its schedule: starting the download of the versions
+// file, the download's events, and the evaluation of the downloaded file.
+#include "BW_AddonUpdate_Check.hpp"
+
+#include "ACAPI.hpp"
+#include "BW_AddonSettings.hpp"
+#include "BW_AddonUpdate_Addresses.hpp"
+#include "BW_AddonUpdate_Menu.hpp"
+#include "BW_AddonUpdate_ResultWindow.hpp"
+#include "BW_AddonUpdate_State.hpp"
+#include "BW_AddonUpdate_Versions.hpp"
+#include "BW_Dialog.hpp"
+#include "BW_File.hpp"
+#include "BW_General.hpp"
+#include "BW_Resource.hpp"
+#include "DG.hpp"
+#include "platform/Clock.hpp"
+
+#include <cmath>
+
+const char BW_AddonUpdate_VersionsPath[] = "/update_plugins/versions16.txt";
+
+namespace {
+
+const long kEntryCheckFailed = 33;
+const short kAlertKind = -1;
+const BW_File_OpenMode kOpenForReading = 0;
+
+bool UpdateCheck_IsEmpty(const BW_String& text) {
+    return text.data == nullptr || text.length == 0;
+}
+
+// Every failure the user sees is this one alert.
+void UpdateCheck_ShowFailure() {
+    const BW_String message =
+        BW_Resource_GetString(static_cast<short>(BW_ResID_CommonStrings + gBW_Language), kEntryCheckFailed);
+    BW_Dialog::ShowAlert(kAlertKind, BW_String(""), message, BW_String(""));
+}
+
+// "__updcf__.tmp" beside the settings files.
+bool UpdateCheck_DownloadTarget(BW_Location& target) {
+    if (BW_AddonSettings_GetLocation(BW_AddonSettings_ThisAddon, target) != 0)
+        return false;
+    target.SetLastName(BW_AddonUpdate_VersionsFileName);
+    return true;
+}
+
+long UpdateCheck_Now() {
+    return static_cast<long>(std::floor(Platform::WallClockNow()));
+}
+
+void UpdateCheck_Evaluate() {
+    BW_Location target;
+    BW_File file;
+    if (!UpdateCheck_DownloadTarget(target) ||
+        file.Open(target, kOpenForReading) != BW_File::Result_Success) {
+        UpdateCheck_ShowFailure();
+        return;
+    }
+    BW_String text;
+    const int read = file.ReadFullText(text, true, BW_String::Encoding_Default);
+    file.Close();
+    // The file is only the carrier of this one evaluation.
+    BW_File::Delete(target);
+    if (read != BW_File::Result_Success) {
+        UpdateCheck_ShowFailure();
+        return;
+    }
+    BW_List<BW_String> lines;
+    if (!UpdateCheck_IsEmpty(text))
+        text.SplitLines(lines, true, true);
+
+    const int result = BW_AddonUpdate_Evaluate(sCurrentAddonVersion, lines, nullptr);
+    if (result == BW_AddonUpdate_InstalledMalformed) {
+        UpdateCheck_ShowFailure();
+        return;
+    }
+    // Nothing new is worth telling only to someone who asked.
+    if (result == BW_AddonUpdate_UpToDate && !sUpdateCalledByUser)
+        return;
+    sUpdateStatus = static_cast<short>(result);
+    // A window the user closed meanwhile (sIDUpdateDialog 0) stays closed.
+    if (sIDUpdateDialog == 0)
+        return;
+    BW_AddonUpdate_ResultUpdateInit(sIDUpdateDialog);
+    DGShowModelessDialog(sIDUpdateDialog, 0);
+}
+
+int BW_AddonUpdate_UpdateCallBack(BW_URL_Message message, double, void*) {
+    switch (message) {
+    case BW_URL_Connected:
+        // The cancel button does not stop the download: the answer below is
+        // consulted only now, and is always "go on".
+        sUpdateCancelled = 0;
+        break;
+    case BW_URL_Progress:
+        break;
+    case BW_URL_Failed:
+        sUpdateDownloading = false;
+        if (sIDUpdateDialog != 0)
+            DGModelessClose(sIDUpdateDialog);
+        UpdateCheck_ShowFailure();
+        break;
+    case BW_URL_Completed:
+        sUpdateDownloading = false;
+        UpdateCheck_Evaluate();
+        break;
+    }
+    return sUpdateCancelled;
+}
+
+} // namespace
+
+BW_String BW_AddonUpdate_LastCheckKey() {
+    return BW_String("LastUpdateCheck_") + BW_String::LongToString(BW_AddonUpdate_HostRelease, 0) + "0";
+}
+
+bool BW_AddonUpdate_CheckForUpdate(bool calledByUser, const BW_String& currentVersion,
+                                   const BW_String& libraryName) {
+    // A second check would share the download file, the state and the window
+    // with the running one: it starts nothing. Someone who asks gets the
+    // running check's answer, whatever it turns out to be.
+    if (sUpdateDownloading) {
+        if (calledByUser)
+            sUpdateCalledByUser = true;
+        return true;
+    }
+    sUpdateCalledByUser = calledByUser;
+    const BW_String key = BW_AddonUpdate_LastCheckKey();
+    sHasLibrary = !UpdateCheck_IsEmpty(libraryName);
+    if (sHasLibrary)
+        sUpdateAddonLibName = libraryName;
+    BW_AddonSettings_Load(BW_AddonSettings_ThisAddon, true);
+
+    if (!calledByUser) {
+        // A stored time in the future (a clock set back) counts as it is:
+        // the next automatic check waits until 14 days after it.
+        const long last = BW_AddonSettings_GetLong(BW_AddonSettings_ThisAddon, key, true);
+        if (last != 0 && UpdateCheck_Now() - last < BW_AddonUpdate_AutoInterval)
+            return true;
+    }
+
+    sCurrentAddonVersion = currentVersion;
+    if (UpdateCheck_IsEmpty(sCurrentAddonVersion))
+        return false;
+    BW_Location target;
+    if (!UpdateCheck_DownloadTarget(target))
+        return false;
+
+    const BW_String url = BW_AddonUpdate_GetServerAddress() + BW_AddonUpdate_VersionsPath;
+    if (!BW_General::URLDownload(url, target, BW_AddonUpdate_UpdateCallBack, nullptr)) {
+        UpdateCheck_ShowFailure();
+        return true;
+    }
+    sUpdateDownloading = true;
+    // The window of an earlier check (hidden, or showing its result) gives
+    // way to this check's: one window, named by sIDUpdateDialog.
+    if (sIDUpdateDialog != 0)
+        DGModelessClose(sIDUpdateDialog);
+    sUpdateStatus = BW_AddonUpdate_Checking;
+    const GSResModule module = ACAPI_GetOwnResModule();
+    sIDUpdateDialog =
+        DGModelessInit(module, BW_ResID_UpdateResultDialog, module, BW_AddonUpdate_ResultUpdate_Handler, 0);
+    // Stored before the outcome is known: a check that fails also puts the
+    // next automatic one off by 14 days.
+    BW_AddonSettings_SetLong(BW_AddonSettings_ThisAddon, key, UpdateCheck_Now(), true);
+    BW_AddonSettings_Save(BW_AddonSettings_ThisAddon);
+    return true;
+}
+
+bool BW_AddonUpdate_AutoUpdate(const BW_String& currentVersion, const BW_String& libraryName) {
+    const BW_String stored =
+        BW_AddonSettings_Get(BW_AddonSettings_ThisAddon, BW_AddonUpdate_AutoUpdateKey, true);
+    if (UpdateCheck_IsEmpty(stored)) {
+        // The first attempt only switches the check on; the next one checks.
+        BW_AddonSettings_LoadSetSave(BW_AddonSettings_ThisAddon, BW_AddonUpdate_AutoUpdateKey, "1", true);
+        return true;
+    }
+    if (BW_String::ToLong(stored.ToCStr(BW_String::Encoding_Default).data) != 1)
+        return true;
+    return BW_AddonUpdate_CheckForUpdate(false, currentVersion, libraryName);
+}

@@ -1,0 +1,150 @@
+// The update check end to end: orva-host plays a script against the built
+// add-on, whose update service downloads the versions file from a local
+// server on 127.0.0.1 and shows its result window; the window's buttons ask
+// for pages, which the script user notes instead of opening.
+#include "OrvaHostRun.hpp"
+#include "ScratchFolder.hpp"
+#include "TestHttpServer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+using OrvaTest::TestHttpServer;
+
+const char kVersionsPath[] = "/update_plugins/versions16.txt";
+const char kSameRelease[] = "* OrvaSuite\r\nOrvaSuiteLibrary 22.0.4.2200 (AC220) 03/08/2018\r\n";
+const char kNewRelease[] = "OrvaSuite 15/10/2018\nOrvaSuiteLibrary 22.0.5.2300 (AC220) 15/10/2018 ita int\n";
+
+struct UpdateCase {
+    const char* name;
+    const char* versions;  // what the server publishes
+    const char* own;       // the add-on's settings before
+    const char* suiteWide; // the suite's settings before ("" for no file)
+    std::string script;
+    std::string ownAfter; // T stands for the time the check started
+};
+
+void PrintTo(const UpdateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const UpdateCase kCases[] = {
+    {"the manual check with nothing new, and the library's page", kSameRelease, "", "",
+     "menu 32501\n"
+     "pick 3\n"
+     "wait window 32755 20\n"
+     "expect title \"OrvaSuiteLibrary\"\n"
+     "expect size 655 172\n"
+     "expect item 2 text \"Cancel\"\n"
+     "expect item 3 text \"Everything is up to date.\"\n"
+     "expect item 4 text \"OrvaSuiteLibrary is up to date.\"\n"
+     "expect item 5 disabled\n"
+     "expect item 6 text \"Library OrvaSuite: the latest release is on the download page.\"\n"
+     "expect item 7 text \"Download library\"\n"
+     "click 7\n"
+     "expect no window 32755\n"
+     "expect opened address "
+     "\"${ORVA_UPDATE_SERVER}/update_plugins/"
+     "updates.htm?acver=22&lang=1&addon=OrvaSuiteLibrary&lib=Unknown\"\n",
+     // The manual check was the first command: no automatic one followed,
+     // which would have switched itself on.
+     "$LastUpdateCheck_220: T\n"},
+    {"the automatic check after About finds a new release, in Italian", kNewRelease,
+     "$Language_str: ita\n$AutoUpdate: 1\n", "",
+     "menu 32500\n"
+     "pick 1\n"
+     "window 32500\n"
+     "click 1\n"
+     "wait window 32755 20\n"
+     "expect item 1 text \"Sito web\"\n"
+     "expect item 3 text \"È disponibile un aggiornamento.\"\n"
+     "expect item 4 text \"È disponibile una nuova versione di OrvaSuiteLibrary.\"\n"
+     "expect item 5 enabled\n"
+     "expect item 5 text \"Scarica\"\n"
+     "click 5\n"
+     "expect no window 32755\n"
+     "expect opened address "
+     "\"${ORVA_UPDATE_SERVER}/update_plugins/updates.htm?acver=22&lang=0&addon=OrvaSuiteLibrary\"\n",
+     "$Language_str: ita\n$AutoUpdate: 1\n$LastUpdateCheck_220: T\n"},
+    // The suite-wide settings name a web site, and an update server that the
+    // environment overrides.
+    {"the web site from the suite's settings", kNewRelease, "",
+     "$UpdateServer: http://127.0.0.1:9\n$WebSite: https://www.orvasuite.example/it/\n",
+     "menu 32501\n"
+     "pick 3\n"
+     "wait window 32755 20\n"
+     "expect item 4 text \"A new version of OrvaSuiteLibrary is available.\"\n"
+     "click 1\n"
+     "expect no window 32755\n"
+     "expect opened address \"https://www.orvasuite.example/it/\"\n",
+     "$LastUpdateCheck_220: T\n"},
+    // The automatic check is still downloading when the user asks: the one
+    // download goes on and its result is shown, although there is nothing new.
+    {"a manual check while the automatic one downloads", kSameRelease, "$AutoUpdate: 1\n", "",
+     "menu 32501\n"
+     "pick 1\n"
+     "window 32500\n"
+     "click 1\n"
+     "pick 3\n"
+     "wait window 32755 20\n"
+     "expect item 3 text \"Everything is up to date.\"\n"
+     "click 2\n"
+     "expect no window 32755\n"
+     "expect opened nothing\n",
+     "$AutoUpdate: 1\n$LastUpdateCheck_220: T\n"},
+};
+
+class OrvaHostUpdateCheckTest : public testing::TestWithParam<UpdateCase> {};
+
+TEST_P(OrvaHostUpdateCheckTest, TheResultWindowShowsWhatTheServerPublishes) {
+    const UpdateCase& c = GetParam();
+    TestHttpServer server;
+    server.Serve(kVersionsPath, TestHttpServer::Body(200, c.versions));
+    SettingsFolder settings(c.own);
+    if (*c.suiteWide != '\0') {
+        ASSERT_TRUE(settings.WriteSuiteWide(c.suiteWide));
+    }
+    ScratchFolder scripts;
+    ASSERT_TRUE(scripts.Write("check.script", c.script));
+
+    const long before = static_cast<long>(std::time(nullptr));
+    const ProgramRun run = RunHost(settings, {"--script", scripts / "check.script"}, "int",
+                                   {"ORVA_UPDATE_SERVER=" + server.Url("")});
+    const long after = static_cast<long>(std::time(nullptr));
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("The script has finished: every step held.\n"), std::string::npos) << run.out;
+    // One download of the versions file, and nothing left of it.
+    EXPECT_EQ(server.RequestLines(), std::vector<std::string>{"GET /update_plugins/versions16.txt HTTP/1.1"});
+    EXPECT_FALSE(settings.Holds("__updcf__.tmp"));
+
+    const std::string own = settings.Own();
+    const std::string key = "$LastUpdateCheck_220: ";
+    const std::size_t at = own.find(key);
+    ASSERT_NE(at, std::string::npos) << own;
+    const std::size_t end = own.find('\n', at);
+    const long stored = std::stol(own.substr(at + key.size(), end - at - key.size()));
+    EXPECT_GE(stored, before);
+    EXPECT_LE(stored, after);
+    std::string expected = c.ownAfter;
+    expected.replace(expected.find('T'), 1, std::to_string(stored));
+    EXPECT_EQ(own, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, OrvaHostUpdateCheckTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<UpdateCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p != '\0'; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             return name;
+                         });
+
+} // namespace
