@@ -7,6 +7,7 @@
 #include "BW_Language.hpp"
 #include "BW_Resource.hpp"
 #include "CDlgAbout.hpp"
+#include "CDlgInfo.hpp"
 #include "MenuTexts.hpp"
 
 namespace {
@@ -80,6 +81,11 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
         dialog.ShowDialog();
         break;
     }
+    case kItemInformation: {
+        CDlgInfo dialog;
+        dialog.ShowDialog();
+        break;
+    }
     case kItemLanguage:
         // The dialog stores a changed choice; reading it back applies the
         // support check, and the menu follows at once.
@@ -91,10 +97,6 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
     case kItemCheckForUpdates:
         BW_AddonUpdate_CheckForUpdate(true, BW_String(sett_ADDON_VERSION_STRING),
                                       BW_String(sett_ADDON_LIBRARY_NAME));
-        break;
-    case kItemInformation:
-        // The Information window is not part of the add-on yet: this item
-        // runs nothing until it is.
         break;
     default:
         break;

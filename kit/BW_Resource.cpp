@@ -37,3 +37,11 @@ BW_String BW_Resource_GetString(short listNumber, long entry) {
     }
     return BW_String("_ERR_NO_");
 }
+
+BW_String BW_Resource_GetOwnString(long entry) {
+    return BW_Resource_GetString(static_cast<short>(BW_ResID_OwnStrings + gBW_Language), entry);
+}
+
+BW_String BW_Resource_GetCommonString(long entry) {
+    return BW_Resource_GetString(static_cast<short>(BW_ResID_CommonStrings + gBW_Language), entry);
+}

@@ -28,3 +28,7 @@ extern BW_String gBW_Languages_Suffixes[BW_LanguageCount];
 // is looked up in the international list of the same family, and when that
 // lacks it too the result is "_ERR_NO_".
 BW_String BW_Resource_GetString(short listNumber, long entry);
+// Entry `entry` of the current language's list of the add-on's own table and
+// of the common table, by the same rules.
+BW_String BW_Resource_GetOwnString(long entry);
+BW_String BW_Resource_GetCommonString(long entry);

@@ -229,10 +229,10 @@ TEST(MenuHandlerTest, EveryItemIndexKeepsTheModuleLoaded) {
         host.ClearCalls();
         const API_MenuParams params = Pick(32501, item);
         EXPECT_EQ(MenuCommandHandler_INT(&params), NoError);
-        // Items 1, 2 and 3 open the About, language and update result windows,
-        // which ask for the add-on's resources.
+        // Items 1, 2, 3 and 5 open the About, language, update result and
+        // Information windows, which ask for the add-on's resources.
         const std::vector<std::string> expected =
-            item == 1 || item == 2 || item == 3
+            item == 1 || item == 2 || item == 3 || item == 5
                 ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
                 : std::vector<std::string>{"KeepInMemory 1"};
         EXPECT_EQ(host.Calls(), expected) << "item " << item;

@@ -356,7 +356,7 @@ TEST(MenuCommandTest, APickOfAnotherMenuDoesNothingAndTheFirstCommandIsStillToCo
     EXPECT_EQ(PlayInFreshAddon(steps), "lang=1 ask=1 flags=2 |\n"
                                        "lang=1 ask=1 flags=2 |\n"
                                        "lang=2 ask=0 flags=2 |" +
-                                           kKeep + "lang=2 ask=0 flags=2 |" + kKeep);
+                                           kAskForDialog + "lang=2 ask=0 flags=2 |" + kAskForDialog);
 }
 
 TEST(MenuCommandTest, EveryHandlerAnswersItsOwnMenuAndReturnsNoError) {

@@ -61,13 +61,13 @@ const ScriptCase kScriptCases[] = {
      {"┌─ Menu 32503 “OrvaSuite-Bibliothek”\n"}},
     // The first command's automatic check only switches itself on, the
     // first time.
-    {"an item whose window is not there yet does nothing",
+    {"the first command switches the automatic check on",
      "",
-     "menu 32501\npick 5\nexpect item 4 checked\n",
+     "menu 32501\npick 1\nwindow 32500\nclick 1\nmenu 32501\nexpect item 4 checked\n",
      0,
      "$AutoUpdate: 1\n",
      "",
-     {"▶ line 2: pick 5\n"}},
+     {"▶ line 2: pick 1\n", "▶ line 4: click 1\n"}},
     {"the language dialog: OK on another language relabels the menu",
      "",
      "menu 32501\npick 2\nwindow 32734\nexpect title \"OrvaSuiteLibrary\"\nexpect size 483 282\n"
@@ -174,6 +174,66 @@ TEST(OrvaHostScriptExampleTest, TheReadmesExampleHolds) {
     // Picked twice, the switch is back where it started, and now stored.
     EXPECT_EQ(settings.Own(), "$AutoUpdate: 1\n");
     EXPECT_EQ(run.out.rfind(kTranscriptStart, 0), 0u) << run.out;
+}
+
+// The Information window through the built add-on, as support staff would
+// play it: the facts, the support page, a name the window refuses, the
+// report saved and read back.
+TEST(OrvaHostScriptInformationTest, ShowsTheFactsOpensTheSupportPageAndSavesTheReport) {
+#if !(defined(__linux__) && defined(__x86_64__))
+    GTEST_SKIP() << "the system line of the report is known for Linux x86-64 builds";
+#endif
+    SettingsFolder settings;
+    ScratchFolder reports;
+    ScratchFolder scripts;
+    ASSERT_TRUE(scripts.Write("information.script", R"script(menu "OrvaSuite Library"
+pick 5
+window 32501
+expect title "OrvaSuiteLibrary"
+expect size 705 503
+expect focus none
+expect item 4 text "OrvaSuiteLibrary"
+expect item 5 text "Version: 22.0.4.2200"
+expect item 6 text "Release date: 03/08/2018"
+expect item 7 text "System: Linux x86-64"
+expect item 8 text "ArchiCAD 22"
+expect item 11 text ""
+expect item 16 text "Save report"
+
+click 15
+expect opened address "http://127.0.0.1:9/update/update.html"
+
+click 16
+save
+expect title "Save report"
+expect name "OrvaSuiteLibrary report.txt"
+expect filters 1
+expect filter 1 "Text Files (*.txt)"
+choose "${ORVA_REPORT_DIR}/report"
+alert
+expect title "Information report"
+expect text "The name of the report must end in \".txt\". Please choose another name."
+press 1
+save
+cancel
+window 32501
+click 16
+save
+choose "${ORVA_REPORT_DIR}/report.txt"
+window 32501
+click 1
+expect no window 32501
+)script"));
+    const ProgramRun run =
+        RunProgram(ORVA_HOST_EXE, {"--script", scripts / "information.script"},
+                   {settings.Environment(), "ORVA_HOST_LANGUAGE=int",
+                    "ORVA_UPDATE_SERVER=http://127.0.0.1:9/", "ORVA_REPORT_DIR=" + reports.Path()});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("The script has finished: every step held.\n"), std::string::npos) << run.out;
+    EXPECT_EQ(reports.Read("report.txt"), "OrvaSuiteLibrary\nVersion: 22.0.4.2200\nRelease date: 03/08/2018\n"
+                                          "System: Linux x86-64\nArchiCAD 22\n\n");
+    EXPECT_FALSE(reports.Exists("report"));
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST(OrvaHostTerminalTest, ANewUserPicksFromTheMenuAndIsToldWhatWentWrong) {
         {"@5 1", {"No window 5 is open.\n"}, nullptr},
         {"?", {"Type the number of a menu item to pick it"}, nullptr},
         {"automatic", {}, "│    4  ✓ Automatic update check\n"},
-        {"1.5", {}, nullptr},
+        {"1.4", {}, "│    4    Automatic update check\n"},
     };
     std::size_t promptsSeen = 1;
     for (const Step& step : steps) {
@@ -75,8 +75,8 @@ TEST(OrvaHostTerminalTest, ANewUserPicksFromTheMenuAndIsToldWhatWentWrong) {
 
     terminal.Type("q");
     EXPECT_EQ(terminal.ExitStatus(), 0) << terminal.Screen();
-    // Switched off and on again: the switch is stored as on.
-    EXPECT_EQ(settings.Own(), "$AutoUpdate: 1\n");
+    // Switched off, on, and off again: the switch is stored as off.
+    EXPECT_EQ(settings.Own(), "$AutoUpdate: 0\n");
 }
 
 } // namespace
