@@ -80,7 +80,7 @@ TEST_F(LibParts, ByFileSearchTheBaseName) {
         {"/x/Window 01.gsm", "Window 01", false}, // a window, not an object
         {"/x/Table", "Table", true},
         {"/x/my.parts/Table", "", false}, // the last dot lies in a folder's name
-        {"/x/Table.gsm//", "", false}, // kept as "/x/Table.gsm/"
+        {"/x/Table.gsm//", "", false},    // kept as "/x/Table.gsm/"
         {"/x/.gsm", "", false},
     };
     for (const Case& c : cases) {

@@ -47,6 +47,10 @@ std::string EscapedUTF8(const BW_String& s, bool quotes) {
 
 } // namespace
 
-std::string Escaped(const BW_String& s) { return EscapedUTF8(s, false); }
+std::string Escaped(const BW_String& s) {
+    return EscapedUTF8(s, false);
+}
 
-std::string Quoted(const BW_String& s) { return "\"" + EscapedUTF8(s, true) + "\""; }
+std::string Quoted(const BW_String& s) {
+    return "\"" + EscapedUTF8(s, true) + "\"";
+}

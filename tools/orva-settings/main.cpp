@@ -45,7 +45,9 @@ struct Options {
     std::vector<std::string> command;
 };
 
-std::string Shown(const BW_String& value, bool raw) { return raw ? ToUTF8(value) : Escaped(value); }
+std::string Shown(const BW_String& value, bool raw) {
+    return raw ? ToUTF8(value) : Escaped(value);
+}
 
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "orva-settings: %s\n", message.c_str());
