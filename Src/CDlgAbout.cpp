@@ -35,14 +35,6 @@ enum : long {
 const char kFirstDocument[] = "01 - Libreria OrvaSuite.pdf";
 const char kSecondDocument[] = "02 - Libreria OrvaSuite.pdf";
 
-BW_String OwnString(long entry) {
-    return BW_Resource_GetString(static_cast<short>(BW_ResID_OwnStrings + gBW_Language), entry);
-}
-
-BW_String CommonString(long entry) {
-    return BW_Resource_GetString(static_cast<short>(BW_ResID_CommonStrings + gBW_Language), entry);
-}
-
 } // namespace
 
 bool CDlgAbout::ShowDialog() {
@@ -75,14 +67,14 @@ short CDlgAbout_CallBack(short message, short dialogID, short item, DGUserData u
 void CDlgAbout::SetItems() {
     BW_String text("");
     for (long entry = kOwnTextFirst; entry <= kOwnTextLast; ++entry)
-        text += OwnString(entry);
+        text += BW_Resource_GetOwnString(entry);
 
-    DGSetDialogTitle(dialogID, BW_HostString(OwnString(kOwnTitle)));
-    DGSetItemText(dialogID, kItemOK, BW_HostString(CommonString(kCommonOK)));
-    DGSetItemText(dialogID, kItemCancel, BW_HostString(CommonString(kCommonCancel)));
+    DGSetDialogTitle(dialogID, BW_HostString(BW_Resource_GetOwnString(kOwnTitle)));
+    DGSetItemText(dialogID, kItemOK, BW_HostString(BW_Resource_GetCommonString(kCommonOK)));
+    DGSetItemText(dialogID, kItemCancel, BW_HostString(BW_Resource_GetCommonString(kCommonCancel)));
     DGSetItemText(dialogID, kItemText, BW_HostString(text));
-    DGSetItemText(dialogID, kItemFirstDocument, BW_HostString(OwnString(kOwnFirstDocument)));
-    DGSetItemText(dialogID, kItemSecondDocument, BW_HostString(OwnString(kOwnSecondDocument)));
+    DGSetItemText(dialogID, kItemFirstDocument, BW_HostString(BW_Resource_GetOwnString(kOwnFirstDocument)));
+    DGSetItemText(dialogID, kItemSecondDocument, BW_HostString(BW_Resource_GetOwnString(kOwnSecondDocument)));
     DGHideItem(dialogID, kItemCancel);
 }
 
@@ -99,7 +91,7 @@ short CDlgAbout::MsgClick(short item) {
         if (BW_General::LaunchDocByLoc(document))
             return 0;
         const BW_String message =
-            BW_Dialog::SetPrefixString(OwnString(kOwnCannotOpen), true, BW_String(": "), true);
+            BW_Dialog::SetPrefixString(BW_Resource_GetOwnString(kOwnCannotOpen), true, BW_String(": "), true);
         BW_Dialog::ShowAlert(-1, BW_String(), message, BW_String());
         return 0;
     }

@@ -32,8 +32,7 @@ bool UpdateCheck_IsEmpty(const BW_String& text) {
 
 // Every failure the user sees is this one alert.
 void UpdateCheck_ShowFailure() {
-    const BW_String message =
-        BW_Resource_GetString(static_cast<short>(BW_ResID_CommonStrings + gBW_Language), kEntryCheckFailed);
+    const BW_String message = BW_Resource_GetCommonString(kEntryCheckFailed);
     BW_Dialog::ShowAlert(kAlertKind, BW_String(""), message, BW_String(""));
 }
 

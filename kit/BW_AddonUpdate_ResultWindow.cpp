@@ -44,10 +44,6 @@ const GSFlags kWindowFlags =
 
 const char kDownloadPagePath[] = "/update_plugins/updates.htm";
 
-BW_String ResultWindow_CommonString(long entry) {
-    return BW_Resource_GetString(static_cast<short>(BW_ResID_CommonStrings + gBW_Language), entry);
-}
-
 void ResultWindow_SetText(short dialId, short item, const BW_String& text) {
     DGSetItemText(dialId, item, BW_HostString(text));
 }
@@ -95,10 +91,10 @@ void BW_AddonUpdate_ResultUpdateInit(short dialId) {
     DGSetDialogClientSize(dialId, kClientWidth, kClientHeight, 0, true);
     DGBeginMoveGrowItems(dialId);
     DGSetDialogTitle(dialId, GS::UniString(sett_ADDON_NAME, GS::CC_Default));
-    ResultWindow_SetText(dialId, kItemCancel, ResultWindow_CommonString(kCommonCancel));
-    ResultWindow_SetText(dialId, kItemWebSite, ResultWindow_CommonString(kCommonWebSite));
-    ResultWindow_SetText(dialId, kItemDownload, ResultWindow_CommonString(kCommonDownload));
-    ResultWindow_SetText(dialId, kItemDownloadLibrary, ResultWindow_CommonString(kCommonDownload));
+    ResultWindow_SetText(dialId, kItemCancel, BW_Resource_GetCommonString(kCommonCancel));
+    ResultWindow_SetText(dialId, kItemWebSite, BW_Resource_GetCommonString(kCommonWebSite));
+    ResultWindow_SetText(dialId, kItemDownload, BW_Resource_GetCommonString(kCommonDownload));
+    ResultWindow_SetText(dialId, kItemDownloadLibrary, BW_Resource_GetCommonString(kCommonDownload));
 
     if (sUpdateStatus == BW_AddonUpdate_Checking) {
         // Cancel and the resource's own "checking" text only.
@@ -118,16 +114,16 @@ void BW_AddonUpdate_ResultUpdateInit(short dialId) {
         else
             DGEnableItem(dialId, kItemDownload);
         const BW_String overall =
-            ResultWindow_CommonString(upToDate ? kCommonUpToDate : kCommonUpdateAvailable);
+            BW_Resource_GetCommonString(upToDate ? kCommonUpToDate : kCommonUpdateAvailable);
         if (sHasLibrary) {
             DGShowItem(dialId, kItemDownloadLibrary);
             ResultWindow_SetText(dialId, kItemOverall, overall);
             const BW_String addon =
-                ResultWindow_CommonString(upToDate ? kCommonAddonUpToDate : kCommonAddonUpdate);
+                BW_Resource_GetCommonString(upToDate ? kCommonAddonUpToDate : kCommonAddonUpdate);
             ResultWindow_SetText(dialId, kItemAddon, addon.Replace("ADDONNAME", sett_ADDON_NAME));
             ResultWindow_SetText(dialId, kItemDownloadLibrary,
-                                 ResultWindow_CommonString(kCommonDownloadLibrary));
-            const BW_String library = ResultWindow_CommonString(kCommonLibrary);
+                                 BW_Resource_GetCommonString(kCommonDownloadLibrary));
+            const BW_String library = BW_Resource_GetCommonString(kCommonLibrary);
             ResultWindow_SetText(dialId, kItemLibrary,
                                  library.Replace(BW_String("ADDONLIBNAME"), sUpdateAddonLibName));
         } else {

@@ -16,10 +16,6 @@ enum : long {
 const short kFileTypeIcon = 145;
 const short kExtensionAsTyped = 0;
 
-BW_String CommonString(long entry) {
-    return BW_Resource_GetString(static_cast<short>(BW_ResID_CommonStrings + gBW_Language), entry);
-}
-
 // A zero-terminated text in encoding 2 as the host's 8-bit texts take it.
 const char* Bytes(const BW_CString& text) {
     return text.data != nullptr ? text.data : "";
@@ -30,7 +26,7 @@ const char* Bytes(const BW_CString& text) {
 void BW_Dialog::ShowAlert(short kind, const BW_String& title, const BW_String& largeText,
                           const BW_String& smallText) {
     DGAlert(kind, BW_HostString(title), BW_HostString(largeText), BW_HostString(smallText),
-            BW_HostString(CommonString(kEntryOK)), GS::UniString(), GS::UniString());
+            BW_HostString(BW_Resource_GetCommonString(kEntryOK)), GS::UniString(), GS::UniString());
 }
 
 bool BW_Dialog::SaveFile(BW_Location& result, const BW_String& typeDescription, const BW_String& extension,
@@ -89,7 +85,7 @@ BW_String BW_Dialog::SetPrefixString(const BW_String& text, bool wordChoice, con
     BW_String result("");
     if (text.data == nullptr || separator.data == nullptr)
         return result;
-    result = CommonString(wordChoice ? kEntryError : kEntryWarning);
+    result = BW_Resource_GetCommonString(wordChoice ? kEntryError : kEntryWarning);
     result += separator;
     if (text.length > 0) {
         const BW_String first = text.Substring(0, 1);

@@ -2,6 +2,7 @@
 
 #include "ACAPI.hpp"
 #include "BW_AddonIdentity.hpp"
+#include "BW_HostString.hpp"
 #include "BW_Language.hpp"
 #include "BW_Resource.hpp"
 
@@ -23,15 +24,9 @@ BW_Dlg_Language_Data* DataOf(DGUserData userData) {
     return reinterpret_cast<BW_Dlg_Language_Data*>(userData);
 }
 
-GS::UniString HostText(const BW_String& text) {
-    return GS::UniString(text.data, text.length);
-}
-
 // The entry of the common string table in the current language.
 void SetItemText(short dialId, short item, long entry) {
-    DGSetItemText(
-        dialId, item,
-        HostText(BW_Resource_GetString(static_cast<short>(BW_ResID_CommonStrings + gBW_Language), entry)));
+    DGSetItemText(dialId, item, BW_HostString(BW_Resource_GetCommonString(entry)));
 }
 
 bool IsOffered(const BW_String& offered, short language) {
@@ -80,7 +75,7 @@ void FillList(short dialId, BW_Dlg_Language_Data& data) {
 
 void Initialise(short dialId, BW_Dlg_Language_Data& data) {
     DGSetDialogClientSize(dialId, kClientWidth, kClientHeight, 0, true);
-    DGSetDialogTitle(dialId, HostText(BW_String(sett_ADDON_NAME)));
+    DGSetDialogTitle(dialId, BW_HostString(BW_String(sett_ADDON_NAME)));
     SetItemText(dialId, kItemOK, kStringOK);
     SetItemText(dialId, kItemCancel, kStringCancel);
     SetItemText(dialId, kItemNote, kStringNote);

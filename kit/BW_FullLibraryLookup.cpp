@@ -15,9 +15,8 @@ bool BW_FullLibraryLookup_Result(long index, bool showAlert, const BW_String& al
         return true;
     if (!showAlert)
         return false;
-    const BW_String text = alertText.length > 0 ? alertText
-                                                : BW_Resource_GetString(BW_ResID_CommonStrings + gBW_Language,
-                                                                        sPartNotFoundString);
+    const BW_String text =
+        alertText.length > 0 ? alertText : BW_Resource_GetCommonString(sPartNotFoundString);
     BW_Dialog::ShowAlert(-1, BW_String(""), text, BW_String(""));
     return false;
 }

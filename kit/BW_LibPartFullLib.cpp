@@ -18,8 +18,7 @@ long BW_LibPart_IndexLoadingLibrary(const BW_String& name, API_LibTypeID type, b
     index = BW_LibPart::Index(name, type);
     if (index != -1)
         return index;
-    if (!BW_Library::Ask(BW_Resource_GetString(BW_ResID_CommonStrings + gBW_Language, sAskForLibraryString),
-                         true))
+    if (!BW_Library::Ask(BW_Resource_GetCommonString(sAskForLibraryString), true))
         return -1;
     return BW_LibPart::Index(name, type);
 }

@@ -1,13 +1,10 @@
 #include "BW_Library.hpp"
 
 #include "BW_AddonIdentity.hpp"
+#include "BW_HostString.hpp"
 #include "DG.hpp"
 
 namespace {
-
-GS::UniString BW_Library_HostString(const BW_String& text) {
-    return text.length == 0 ? GS::UniString() : GS::UniString(text.data, text.length);
-}
 
 bool BW_Library_AddToProject(const IO::Location& folder) {
     IO::Location added = folder;
@@ -59,7 +56,7 @@ bool BW_Library::Ask(const BW_String& message, bool prefixWithAddonName) {
     const BW_String title = prefixWithAddonName ? BW_String(sett_ADDON_NAME) + ": " + message : message;
     DG::FolderDialog dialog;
     if (title.length > 0)
-        dialog.SetTitle(BW_Library_HostString(title));
+        dialog.SetTitle(BW_HostString(title));
     if (!dialog.Invoke())
         return false;
     // The host judges the folder; the kit does not look into it.
