@@ -2,7 +2,7 @@
 // as long as the add-on runs; faulty dialog files stop the loading with one
 // clear line.
 #include "AddonSession.hpp"
-#include "TempFolder.hpp"
+#include "ScratchFolder.hpp"
 #include "dg/DialogManager.hpp"
 
 #include <gtest/gtest.h>
@@ -44,8 +44,9 @@ TEST(AddonDialogResources, FaultyDialogOrIconFilesStopTheLoading) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        TempFolder folder;
-        const fs::path bundle = folder.Path() / "OrvaSuiteLibrary.bundle";
+        ScratchFolder folder;
+        ASSERT_TRUE(folder.IsValid());
+        const fs::path bundle = folder.FsPath() / "OrvaSuiteLibrary.bundle";
         fs::copy(ORVA_ADDON_BUNDLE, bundle, fs::copy_options::recursive);
         folder.Write(std::string("OrvaSuiteLibrary.bundle/Resources/") + c.file, c.text);
         orva::MenuRegistry menus;

@@ -3,7 +3,6 @@
 #include "AddonSession.hpp"
 #include "ScopedUpdateServer.hpp"
 #include "ScratchFolder.hpp"
-#include "TempFolder.hpp"
 #include "platform/RunLoop.hpp"
 
 #include <gtest/gtest.h>
@@ -23,8 +22,8 @@ namespace fs = std::filesystem;
 constexpr GSResModule kResModule = 1;
 
 // A bundle folder NAME.bundle in `folder` whose module is a copy of `module`.
-fs::path BundleWith(const TempFolder& folder, const std::string& name, const fs::path& module) {
-    const fs::path bundle = folder.Path() / (name + ".bundle");
+fs::path BundleWith(const ScratchFolder& folder, const std::string& name, const fs::path& module) {
+    const fs::path bundle = folder.FsPath() / (name + ".bundle");
     fs::create_directories(bundle);
     fs::copy_file(module, bundle / (name + ".so"));
     return bundle;
@@ -34,7 +33,7 @@ const fs::path kBuiltModule = fs::path(ORVA_ADDON_BUNDLE) / "OrvaSuiteLibrary.so
 
 struct LoadFault {
     const char* name;
-    std::function<fs::path(const TempFolder&)> make;
+    std::function<fs::path(const ScratchFolder&)> make;
     std::string error; // a part of the message
 };
 
@@ -43,32 +42,42 @@ void PrintTo(const LoadFault& c, std::ostream* os) {
 }
 
 const LoadFault kLoadFaults[] = {
-    {"Missing", [](const TempFolder& t) { return t.Path() / "Nothing.bundle"; }, "no add-on bundle at"},
-    {"PlainFile", [](const TempFolder& t) { return t.Write("File.bundle", "x"); }, "is not an add-on bundle"},
+    {"Missing", [](const ScratchFolder& t) { return t.FsPath() / "Nothing.bundle"; }, "no add-on bundle at"},
+    {"PlainFile",
+     [](const ScratchFolder& t) {
+         t.Write("File.bundle", "x");
+         return t.FsPath() / "File.bundle";
+     },
+     "is not an add-on bundle"},
     {"FolderNotABundle",
-     [](const TempFolder& t) {
-         fs::create_directories(t.Path() / "Folder");
-         fs::copy_file(kBuiltModule, t.Path() / "Folder" / "Folder.so");
-         return t.Path() / "Folder";
+     [](const ScratchFolder& t) {
+         fs::create_directories(t.FsPath() / "Folder");
+         fs::copy_file(kBuiltModule, t.FsPath() / "Folder" / "Folder.so");
+         return t.FsPath() / "Folder";
      },
      "is not an add-on bundle"},
     {"NoModule",
-     [](const TempFolder& t) {
-         fs::create_directories(t.Path() / "Empty.bundle");
-         return t.Path() / "Empty.bundle";
+     [](const ScratchFolder& t) {
+         fs::create_directories(t.FsPath() / "Empty.bundle");
+         return t.FsPath() / "Empty.bundle";
      },
      "has no module Empty.so"},
     {"NotAModule",
-     [](const TempFolder& t) { return t.Write("Text.bundle/Text.so", "just text\n").parent_path(); },
+     [](const ScratchFolder& t) {
+         t.Write("Text.bundle/Text.so", "just text\n");
+         return t.FsPath() / "Text.bundle";
+     },
      "cannot load"},
-    {"NoExports", [](const TempFolder& t) { return BundleWith(t, "Plain", ORVA_NO_EXPORTS_MODULE); },
+    {"NoExports", [](const ScratchFolder& t) { return BundleWith(t, "Plain", ORVA_NO_EXPORTS_MODULE); },
      "is not an add-on: it does not export GetExportedFuncAddrs"},
-    {"ShortEntryTable", [](const TempFolder& t) { return BundleWith(t, "Short", ORVA_SHORT_TABLE_MODULE); },
+    {"ShortEntryTable",
+     [](const ScratchFolder& t) { return BundleWith(t, "Short", ORVA_SHORT_TABLE_MODULE); },
      "its entry table is missing or too short"},
-    {"EntryPointMissing", [](const TempFolder& t) { return BundleWith(t, "Null", ORVA_NULL_ENTRY_MODULE); },
+    {"EntryPointMissing",
+     [](const ScratchFolder& t) { return BundleWith(t, "Null", ORVA_NULL_ENTRY_MODULE); },
      "its entry table lacks an entry point"},
     {"FaultyResources",
-     [](const TempFolder& t) {
+     [](const ScratchFolder& t) {
          const fs::path bundle = BundleWith(t, "OrvaSuiteLibrary", kBuiltModule);
          t.Write("OrvaSuiteLibrary.bundle/Resources/strings/int.txt", "list 32501\n1 \"unterminated\n");
          return bundle;
@@ -79,7 +88,8 @@ const LoadFault kLoadFaults[] = {
 class AddonLoadFault : public testing::TestWithParam<LoadFault> {};
 
 TEST_P(AddonLoadFault, GivesOneClearLine) {
-    TempFolder folder;
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
     const fs::path bundle = GetParam().make(folder);
     orva::MenuRegistry menus;
     std::string error;
@@ -143,8 +153,9 @@ class AddonLife : public testing::TestWithParam<LifeCase> {};
 
 TEST_P(AddonLife, EntryPointsRunInOrderAndFreeDataEndsARegisteredAddon) {
     const LifeCase& c = GetParam();
-    TempFolder folder;
-    const fs::path trace = folder.Path() / "trace.txt";
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const fs::path trace = folder.FsPath() / "trace.txt";
     setenv("ORVA_TEST_TRACE", trace.c_str(), 1);
     setenv("ORVA_TEST_FAIL", c.failing, 1);
 

@@ -6,7 +6,7 @@
 #include "BW_Library.hpp"
 #include "HostApi.hpp"
 #include "ProjectDescription.hpp"
-#include "TempFolder.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +18,16 @@ namespace {
 class KitOnHost : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(temp.IsValid());
         temp.Write("AddOns/OrvaSuiteLibrary.bundle/OrvaSuiteLibrary.so", "");
         temp.Write("AddOns/OVK_Library/Bench.gsm", "");
         temp.Write("Project/Libraries/Table.gsm", "");
         temp.Write("Project/Openings/Window 01.gsm", "kind window\n");
-        const std::string description = temp.Write("Project/project.txt", "project \"My House.pln\"\n"
-                                                                          "library \"Libraries\"\n"
-                                                                          "embedded-library \"Openings\"\n"
-                                                                          "missing-part \"Ghost\" object\n")
-                                            .string();
+        temp.Write("Project/project.txt", "project \"My House.pln\"\n"
+                                          "library \"Libraries\"\n"
+                                          "embedded-library \"Openings\"\n"
+                                          "missing-part \"Ghost\" object\n");
+        const std::string description = Path("Project/project.txt");
         std::string error;
         ASSERT_TRUE(orva::LoadProjectDescription(description, project, error)) << error;
         api.SetOwnLocation(Loc("AddOns/OrvaSuiteLibrary.bundle"));
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override { SetImportedFuncAddrs(nullptr); }
 
-    std::string Path(const std::string& relative) const { return (temp.Path() / relative).string(); }
+    std::string Path(const std::string& relative) const { return (temp.FsPath() / relative).string(); }
     IO::Location Loc(const std::string& relative) const {
         return IO::Location(GS::UniString(Path(relative).c_str(), GS::CC_UTF8));
     }
@@ -43,7 +44,7 @@ protected:
         return s.data == nullptr ? "<null>" : GS::UniString(s.data, s.length).ToUTF8();
     }
 
-    TempFolder temp;
+    ScratchFolder temp;
     orva::Project project;
     orva::MenuRegistry menus;
     orva::HostApi api{1, orva::StringResources(), menus, &project};

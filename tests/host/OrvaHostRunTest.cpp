@@ -1,7 +1,7 @@
 // orva-host run as a user runs it without a terminal: the menu it lists,
 // its command line, and how it fails.
 #include "OrvaHostRun.hpp"
-#include "TempFolder.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +78,11 @@ TEST(OrvaHostRunTest, WithoutATerminalListsTheMenuInTheStoredLanguageWithItsChec
 }
 
 TEST(OrvaHostRunTest, ABundleThatCannotBeUsedGivesOneErrorLine) {
-    TempFolder folder;
-    const fs::path text = folder.Write("Text.bundle/Text.so", "not a module\n").parent_path();
-    const fs::path plain = folder.Path() / "Plain.bundle";
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    folder.Write("Text.bundle/Text.so", "not a module\n");
+    const fs::path text = folder.FsPath() / "Text.bundle";
+    const fs::path plain = folder.FsPath() / "Plain.bundle";
     fs::create_directories(plain);
     fs::copy_file(ORVA_NO_EXPORTS_MODULE, plain / "Plain.so");
     struct Case {
@@ -88,7 +90,7 @@ TEST(OrvaHostRunTest, ABundleThatCannotBeUsedGivesOneErrorLine) {
         std::string error;
     };
     const Case cases[] = {
-        {(folder.Path() / "Missing.bundle").string(), "no add-on bundle at"},
+        {(folder.FsPath() / "Missing.bundle").string(), "no add-on bundle at"},
         {text.string(), "cannot load"},
         {plain.string(), "does not export GetExportedFuncAddrs"},
     };
@@ -163,12 +165,14 @@ TEST(OrvaHostRunTest, TheHelpNamesEveryOptionInEveryLanguage) {
 }
 
 TEST(OrvaHostRunTest, OpensTheProjectOfADescriptionBeforeTheAddon) {
-    TempFolder folder;
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
     folder.Write("Library/Chair.gsm", "");
-    const std::string good =
-        folder.Write("good.txt", "project \"House.pln\"\nlibrary \"Library\"\n").string();
-    const std::string bad = folder.Write("bad.txt", "library \"Library\"\nlibrary \"Nowhere\"\n").string();
-    const std::string missing = (folder.Path() / "missing.txt").string();
+    folder.Write("good.txt", "project \"House.pln\"\nlibrary \"Library\"\n");
+    folder.Write("bad.txt", "library \"Library\"\nlibrary \"Nowhere\"\n");
+    const std::string good = (folder.FsPath() / "good.txt").string();
+    const std::string bad = (folder.FsPath() / "bad.txt").string();
+    const std::string missing = (folder.FsPath() / "missing.txt").string();
     const std::string listing = Listing("Menu 32501 “OrvaSuite Library”", kEnglishItems, 4);
     struct Case {
         std::vector<std::string> args;

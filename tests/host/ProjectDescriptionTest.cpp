@@ -2,7 +2,7 @@
 // line does, and the one-line message for each mistake.
 #include "ProjectDescription.hpp"
 #include "HostLanguage.hpp"
-#include "TempFolder.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,32 +17,33 @@ std::string PathOf(const IO::Location& location) {
 }
 
 TEST(ProjectDescription, DescribesTheProjectsFileLibrariesPartsAndEngine) {
-    TempFolder temp;
+    ScratchFolder temp;
+    ASSERT_TRUE(temp.IsValid());
     temp.Write("Libraries/Furniture/Chair.gsm", "");
     temp.Write("Embedded/Logo.gsm", "");
     temp.Write("Elsewhere/Lamp.gsm", "kind lamp\n");
-    const std::string elsewhere = (temp.Path() / "Elsewhere").string();
-    const std::string file = temp.Write("project.txt", "# a house\n"
-                                                       "project \"House.pln\"\n"
-                                                       "library \"Libraries/Furniture\"  # relative\n"
-                                                       "embedded-library \"Embedded\"\n"
-                                                       "library \"" +
-                                                           elsewhere +
-                                                           "\"\n"
-                                                           "missing-part \"Old Chair\" door\n"
-                                                           "rendering-engine 3\n")
-                                 .string();
+    const std::string elsewhere = (temp.FsPath() / "Elsewhere").string();
+    temp.Write("project.txt", "# a house\n"
+                              "project \"House.pln\"\n"
+                              "library \"Libraries/Furniture\"  # relative\n"
+                              "embedded-library \"Embedded\"\n"
+                              "library \"" +
+                                  elsewhere +
+                                  "\"\n"
+                                  "missing-part \"Old Chair\" door\n"
+                                  "rendering-engine 3\n");
+    const std::string file = (temp.FsPath() / "project.txt").string();
     orva::Project project;
     std::string error;
     ASSERT_TRUE(orva::LoadProjectDescription(file, project, error)) << error;
 
     EXPECT_FALSE(project.file.Untitled());
-    EXPECT_EQ((temp.Path() / "House.pln").string(), PathOf(project.file.Location()));
+    EXPECT_EQ((temp.FsPath() / "House.pln").string(), PathOf(project.file.Location()));
     std::vector<std::string> folders;
     for (const IO::Location& folder : project.libraries.Folders())
         folders.push_back(PathOf(folder));
-    EXPECT_EQ((std::vector<std::string>{(temp.Path() / "Libraries/Furniture").string(),
-                                        (temp.Path() / "Embedded").string(), elsewhere}),
+    EXPECT_EQ((std::vector<std::string>{(temp.FsPath() / "Libraries/Furniture").string(),
+                                        (temp.FsPath() / "Embedded").string(), elsewhere}),
               folders);
     EXPECT_EQ(1, project.libraries.EmbeddedIndex());
     std::vector<std::string> parts;
@@ -65,9 +66,10 @@ TEST(ProjectDescription, AnEmptyDescriptionIsAnUntitledProject) {
 
 TEST(ProjectDescription, AMistakeIsNamedWithItsLine) {
     orva::SetHostLanguage(1);
-    TempFolder temp;
+    ScratchFolder temp;
+    ASSERT_TRUE(temp.IsValid());
     temp.Write("file.gsm", "");
-    std::filesystem::create_directories(temp.Path() / "Lib");
+    std::filesystem::create_directories(temp.FsPath() / "Lib");
     struct Case {
         std::string text;
         std::string error;
@@ -108,12 +110,12 @@ TEST(ProjectDescription, AMistakeIsNamedWithItsLine) {
         SCOPED_TRACE(c.text);
         orva::Project project;
         std::string error;
-        EXPECT_FALSE(orva::ParseProjectDescription(c.text, "p.txt", temp.Path().string(), project, error));
+        EXPECT_FALSE(orva::ParseProjectDescription(c.text, "p.txt", temp.Path(), project, error));
         EXPECT_EQ(c.error, error);
     }
     orva::Project project;
     std::string error;
-    const std::string missing = (temp.Path() / "none.txt").string();
+    const std::string missing = (temp.FsPath() / "none.txt").string();
     EXPECT_FALSE(orva::LoadProjectDescription(missing, project, error));
     EXPECT_EQ("The project description " + missing + " cannot be read.", error);
 }

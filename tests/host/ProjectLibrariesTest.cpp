@@ -2,7 +2,7 @@
 // the add-on API's project operations, and the rendering engines.
 #include "HostLanguage.hpp"
 #include "ProjectCalls.hpp"
-#include "TempFolder.hpp"
+#include "ScratchFolder.hpp"
 #include "modeler/RenderingEngineList.hpp"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,11 @@ namespace {
 
 class HostProject : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_TRUE(temp.IsValid()); }
     IO::Location Loc(const std::string& relative) const {
-        return IO::Location(GS::UniString((temp.Path() / relative).string().c_str(), GS::CC_UTF8));
+        return IO::Location(GS::UniString((temp.FsPath() / relative).string().c_str(), GS::CC_UTF8));
     }
-    std::string Path(const std::string& relative) const { return (temp.Path() / relative).string(); }
+    std::string Path(const std::string& relative) const { return (temp.FsPath() / relative).string(); }
     static std::string PathOf(const IO::Location& location) {
         GS::UniString path;
         return location.ToPath(&path) == NoError ? path.ToUTF8() : "<none>";
@@ -26,7 +27,7 @@ protected:
     // "name kind file" for every part, the file relative to the temporary folder.
     std::vector<std::string> Parts() const {
         std::vector<std::string> parts;
-        const std::string root = temp.Path().string() + "/";
+        const std::string root = temp.Path() + "/";
         for (const orva::LibraryPart& part : project.libraries.Parts().All()) {
             std::string file = PathOf(part.file);
             if (file.rfind(root, 0) == 0)
@@ -44,7 +45,7 @@ protected:
         return libPart;
     }
 
-    TempFolder temp;
+    ScratchFolder temp;
     orva::Project project;
 };
 
@@ -59,7 +60,7 @@ TEST_F(HostProject, APartIsAFileWithThePartExtensionNamedByItsBaseName) {
     temp.Write("Lib/Sub/g.gsm", "kind door extra\n");   // not the kind line
     temp.Write("Lib/Sub/h.gsm", "\x01\x02kind lamp\n"); // binary: an object
     temp.Write("Lib/Z/l.gsm", "kind lamp");
-    std::filesystem::create_directories(temp.Path() / "Lib/Folder.gsm");
+    std::filesystem::create_directories(temp.FsPath() / "Lib/Folder.gsm");
     ASSERT_EQ(NoError, project.libraries.Add(Loc("Lib")));
     // Names in byte order: upper case before lower case.
     const std::vector<std::string> expected = {
@@ -90,8 +91,8 @@ TEST_F(HostProject, OnlyExistingFoldersBecomeLibraries) {
         EXPECT_EQ(APIERR_BADPARS, project.libraries.Add(bad));
     EXPECT_TRUE(project.libraries.Folders().empty());
 
-    std::filesystem::create_directories(temp.Path() / "E");
-    std::filesystem::create_directories(temp.Path() / "F");
+    std::filesystem::create_directories(temp.FsPath() / "E");
+    std::filesystem::create_directories(temp.FsPath() / "F");
     ASSERT_EQ(NoError, project.libraries.Add(Loc("F")));
     EXPECT_EQ(APIERR_REFUSEDCMD, project.libraries.AddEmbedded(Loc("F")));
     ASSERT_EQ(NoError, project.libraries.AddEmbedded(Loc("E")));
@@ -177,7 +178,7 @@ TEST_F(HostProject, ASearchMayMakeAMissingPart) {
 
 TEST_F(HostProject, EnvironmentListsAndAddsLibrariesAndTellsTheProject) {
     for (const char* folder : {"A", "B", "C"})
-        std::filesystem::create_directories(temp.Path() / folder);
+        std::filesystem::create_directories(temp.FsPath() / folder);
     ASSERT_EQ(NoError, project.libraries.Add(Loc("A")));
     ASSERT_EQ(NoError, project.libraries.AddEmbedded(Loc("B")));
 

@@ -1,7 +1,7 @@
 // The runtime's reader of string files: what a well-formed file gives, and
 // the one-line fault report of each kind of malformed input.
 #include "ResourceReader.hpp"
-#include "TempFolder.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -91,13 +91,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResourceReaderFault, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 TEST(ResourceFolderTest, MergesTheTxtFilesOfStrings) {
-    TempFolder folder;
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
     folder.Write("strings/a.txt", "list 1\n1 \"one\"\n");
     folder.Write("strings/b.txt", "list 2\n1 \"two\"\n");
     folder.Write("strings/notes.md", "not a string file\n");
     orva::StringResources strings;
     std::string error;
-    ASSERT_TRUE(orva::LoadStringResources(folder.Path().string(), strings, error)) << error;
+    ASSERT_TRUE(orva::LoadStringResources(folder.Path(), strings, error)) << error;
     EXPECT_EQ(strings.ListNumbers(), (std::vector<short>{1, 2}));
     EXPECT_EQ(Units(strings.Find(2, 1)), u"two");
 }
@@ -123,12 +124,13 @@ TEST(ResourceFolderTest, FaultsOfAFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        ScratchFolder folder;
+        ASSERT_TRUE(folder.IsValid());
         for (const auto& file : c.files)
             folder.Write(file.first, file.second);
         orva::StringResources strings;
         std::string error;
-        EXPECT_EQ(orva::LoadStringResources(folder.Path().string(), strings, error), c.ok);
+        EXPECT_EQ(orva::LoadStringResources(folder.Path(), strings, error), c.ok);
         EXPECT_TRUE(error.size() >= c.error.size() &&
                     error.compare(error.size() - c.error.size(), c.error.size(), c.error) == 0)
             << error;

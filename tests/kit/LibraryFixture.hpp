@@ -3,7 +3,7 @@
 #pragma once
 
 #include "KitPaths.hpp"
-#include "TempFolder.hpp"
+#include "ScratchFolder.hpp"
 #include "TestHost.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TestUser.hpp"
@@ -18,6 +18,7 @@ protected:
     static constexpr short kCommonStrings = 32711; // the common table, international English
 
     void SetUp() override {
+        ASSERT_TRUE(temp.IsValid());
         host.SetOwnLocation(Loc("AddOns/OrvaSuiteLibrary.bundle"));
         host.SetString(kCommonStrings, 13, u"Where is the OrvaSuite library?");
         host.SetString(kCommonStrings, 64, u"OK");
@@ -30,7 +31,7 @@ protected:
     }
 
     // The path of relative below the temporary folder, as UTF-8.
-    std::string Path(const std::string& relative) const { return (temp.Path() / relative).string(); }
+    std::string Path(const std::string& relative) const { return (temp.FsPath() / relative).string(); }
     IO::Location Loc(const std::string& relative) const {
         return IO::Location(GS::UniString(Path(relative).c_str(), GS::CC_UTF8));
     }
@@ -40,7 +41,7 @@ protected:
         temp.Write(relative, content);
     }
     void Folder(const std::string& relative) const {
-        std::filesystem::create_directories(temp.Path() / relative);
+        std::filesystem::create_directories(temp.FsPath() / relative);
     }
     GSErrCode AddLibrary(const std::string& relative) {
         return host.OpenProject().libraries.Add(Loc(relative));
@@ -68,7 +69,7 @@ protected:
         });
     }
 
-    TempFolder temp;
+    ScratchFolder temp;
     TestHost host;
     orva::screen::TestUser user;
 };

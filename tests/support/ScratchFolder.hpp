@@ -1,13 +1,14 @@
 // A real temporary folder for one test, removed with everything in it when
-// the object goes. Unlike TempFolder it works with paths as byte strings
-// (names that are not UTF-8 included), reports whether a write worked, and
-// gives back permissions a test took away so that removal still succeeds
-// when the tests do not run as root.
+// the object goes. It works with paths as byte strings (names that are not
+// UTF-8 included), reports whether a write worked, and gives back
+// permissions a test took away so that removal still succeeds when the
+// tests do not run as root.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <ftw.h>
 #include <string>
 #include <sys/stat.h>
@@ -31,10 +32,19 @@ public:
 
     bool IsValid() const { return !path_.empty(); }
     const std::string& Path() const { return path_; }
+    std::filesystem::path FsPath() const { return path_; }
     std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
 
-    // Writes bytes into the file at relative (created or emptied).
+    // Writes bytes into the file at relative (created or emptied), creating
+    // the folders on its way.
     bool Write(const std::string& relative, const std::string& bytes) const {
+        if (!IsValid())
+            return false; // never write below the root instead
+        const std::string::size_type slash = relative.rfind('/');
+        if (slash != std::string::npos) {
+            std::error_code ec;
+            std::filesystem::create_directories(*this / relative.substr(0, slash), ec);
+        }
         std::FILE* f = std::fopen((*this / relative).c_str(), "wb");
         if (f == nullptr)
             return false;
