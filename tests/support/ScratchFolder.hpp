@@ -74,9 +74,12 @@ public:
     }
 
 private:
-    static int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+    static int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*) {
         // Tests take permissions away; give them back so that removal works.
-        ::chmod(path, 0700);
+        // A link is removed as it is: chmod would follow it to its target
+        // (a test's link to /dev/full, say) and change that.
+        if (type != FTW_SL && type != FTW_SLN)
+            ::chmod(path, 0700);
         ::remove(path);
         return 0;
     }
