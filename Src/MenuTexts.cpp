@@ -1,5 +1,6 @@
 #include "MenuTexts.hpp"
 
+#include "BW_HostString.hpp"
 #include "BW_Resource.hpp"
 
 namespace {
@@ -20,6 +21,6 @@ GSErrCode BW_Menu_SetText(short menuResID, Int32 itemIndex, const BW_String& tex
     API_MenuItemRef ref{};
     ref.menuResID = menuResID;
     ref.itemIndex = itemIndex;
-    GS::UniString hostText(text.data, text.length);
+    GS::UniString hostText = BW_HostString(text);
     return ACAPI_Interface(APIInterface_SetMenuItemTextID, &ref, nullptr, &hostText);
 }

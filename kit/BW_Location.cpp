@@ -1,5 +1,7 @@
 #include "BW_Location.hpp"
 
+#include "BW_HostString.hpp"
+
 namespace {
 
 const BW_Char sSlash = '/';
@@ -96,7 +98,7 @@ void BW_Location::SetLastName(const char* name) {
 BW_Location::operator IO::Location() const {
     if (data == nullptr)
         return IO::Location();
-    return IO::Location(GS::UniString(data, length));
+    return IO::Location(BW_HostString(*this));
 }
 
 bool BW_Location::IsFolder() const {
@@ -107,11 +109,11 @@ bool BW_Location::IsFolder() const {
     // The parent of "/x" is the root itself.
     const BW_String parent =
         slash < 0 ? BW_String("") : Substring(0, slash == 0 ? 1 : static_cast<unsigned int>(slash));
-    const IO::Folder folder(IO::Location(GS::UniString(parent.data, parent.length)));
+    const IO::Folder folder(IO::Location(BW_HostString(parent)));
     if (folder.GetStatus() != NoError)
         return false;
     IO::Folder::EntryType type = IO::Folder::OtherEntry;
-    const IO::Name name(GS::UniString(lastName.data, lastName.length));
+    const IO::Name name(BW_HostString(lastName));
     return folder.GetType(name, &type) == NoError && type == IO::Folder::FolderEntry;
 }
 
