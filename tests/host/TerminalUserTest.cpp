@@ -250,6 +250,22 @@ TEST_F(TerminalFixture, AWindowShownWhileThePersonTypesIsDrawnWithThePromptAgain
                                 "Window 20 “Twenty” closed with item 0.\n"}));
 }
 
+// With one window open its number may be left out.
+TEST_F(TerminalFixture, TheOnlyOpenWindowNeedsNoNumber) {
+    for (const char* answer : {"@1", "@x"}) {
+        SCOPED_TRACE(answer);
+        Type("3\n");
+        Platform::RunLoop::Main().AddTimer(
+            0.05, 0.0, [&](auto) { Type(std::string(answer) + "\nq\n"); }, Platform::RunLoop::kCommonModes,
+            Platform::RunLoop::TimeBase::Steady);
+        std::string shown;
+        EXPECT_TRUE(Serve(shown));
+        EXPECT_TRUE(InOrder(shown, {"┌─ Window 20 “Twenty”", kHostPrompt, std::string(answer) + "\n",
+                                    "Window 20 “Twenty” closed"}));
+        EXPECT_EQ(shown.find("not understood"), std::string::npos);
+    }
+}
+
 TEST_F(TerminalFixture, FolderAnswersMustBeFolders) {
     ScratchFolder folder;
     ASSERT_TRUE(folder.Write("file.txt", "x"));

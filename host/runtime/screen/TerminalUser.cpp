@@ -127,8 +127,17 @@ Action TerminalUser::ModalAction(const dg::Dialog& window, const std::string& an
 Action TerminalUser::HostAction(const Screen& screen, const std::string& answer, std::string& problem) {
     if (answer == "q")
         return Action::Quit();
-    const std::vector<std::string> words = Words(answer);
+    std::vector<std::string> words = Words(answer);
     if (answer[0] == '@') {
+        // With one window open its number may be left out: "@5" clicks its
+        // item 5, "@3 2" selects row 2 of its list 3, "@x" closes it.
+        const std::vector<const dg::Dialog*> shown = screen.Windows();
+        short first = 0;
+        const bool namesWindow = Positive(words[0].substr(1), first) && screen.FindWindow(first) != nullptr;
+        if (shown.size() == 1 && words.size() <= 2 && !(words.size() == 2 && namesWindow)) {
+            words[0] = words[0].substr(1);
+            words.insert(words.begin(), "@" + std::to_string(shown.front()->ResourceNumber()));
+        }
         short number = 0;
         short item = 0;
         short row = 0;
