@@ -30,13 +30,12 @@ void LineInput::Watch(bool on) {
 }
 
 void LineInput::EndLine() {
+    if (!partial_.empty() && partial_.back() == '\r')
+        partial_.pop_back();
     Line line;
-    line.tooLong = partialTooLong_;
-    if (!line.tooLong) {
-        if (!partial_.empty() && partial_.back() == '\r')
-            partial_.pop_back();
+    line.tooLong = partialTooLong_ || partial_.size() > kLineLimit;
+    if (!line.tooLong)
         line.text.swap(partial_);
-    }
     lines_.push_back(std::move(line));
     partial_.clear();
     partialTooLong_ = false;
@@ -47,7 +46,8 @@ void LineInput::Take(const char* data, std::size_t size) {
         const char* end = static_cast<const char*>(std::memchr(data, '\n', size));
         const std::size_t part = end != nullptr ? static_cast<std::size_t>(end - data) : size;
         if (!partialTooLong_) {
-            if (partial_.size() + part > kLineLimit) {
+            // One byte more than the limit, for the "\r" of a "\r\n".
+            if (partial_.size() + part > kLineLimit + 1) {
                 partialTooLong_ = true;
                 std::string().swap(partial_);
             } else {
