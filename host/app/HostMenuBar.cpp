@@ -1,8 +1,6 @@
 #include "HostMenuBar.hpp"
 
 #include "HostTexts.hpp"
-#include "screen/Screen.hpp"
-#include "screen/User.hpp"
 #include "screen/WindowNames.hpp"
 
 namespace orva {
@@ -54,11 +52,12 @@ bool HostMenuBar::Pick(short number, short item, std::string& reason) {
         reason = Format(HostText::MenuNoHandler, {std::to_string(item), title});
         return false;
     }
+    // The command ran, but failed: the user is told so as of a pick that
+    // could not be made, and a script fails there.
     const GSErrCode err = menus_.Pick(owner, number, item);
     if (err != NoError) {
-        if (screen::User* user = screen::Screen::Get().GetUser())
-            user->Notice(
-                Format(HostText::MenuCommandFailed, {std::to_string(item), title, std::to_string(err)}));
+        reason = Format(HostText::MenuCommandFailed, {std::to_string(item), title, std::to_string(err)});
+        return false;
     }
     return true;
 }

@@ -16,8 +16,8 @@ public:
 
     std::vector<screen::MenuView> Menus() const override;
     // Runs the item's command through the handler its add-on installed. A
-    // command the add-on answers with an error is told to the user at the
-    // screen; the pick itself was made.
+    // command the add-on answers with an error gives false and the reason,
+    // as a pick that cannot be made does.
     bool Pick(short menu, short item, std::string& reason) override;
 
 private:

@@ -2,6 +2,7 @@
 // does, and puts it in front of a user: the person at the terminal, a
 // script, or nobody (the menu is listed and the host ends).
 #include "AddonSession.hpp"
+#include "FreshSettings.hpp"
 #include "HostMenuBar.hpp"
 #include "HostReport.hpp"
 #include "HostTexts.hpp"
@@ -40,6 +41,7 @@ struct Options {
     Mode mode = Mode::Chosen; // by whether the input is a terminal
     bool help = false;
     bool version = false;
+    bool fresh = false; // a settings folder of the run's own, no server
 };
 
 // The value of the option at argv[i], taken into value; false with a message
@@ -79,6 +81,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         if (arg == "--project") {
             if (!OptionValue(argc, argv, i, "FILE", options.project, error))
                 return false;
+            continue;
+        }
+        if (arg == "--fresh") {
+            if (options.fresh) {
+                error = orva::Format(orva::HostText::HostOptionTwice, {arg});
+                return false;
+            }
+            options.fresh = true;
             continue;
         }
         Mode mode = Mode::List;
@@ -134,6 +144,29 @@ bool Serve(orva::screen::User& user, orva::MenuRegistry& menus) {
     return quit;
 }
 
+// Plays the script; done only when the host quit with every step played.
+int PlayScript(orva::screen::Script script, orva::MenuRegistry& menus) {
+    orva::screen::ScriptUser user(std::move(script), std::cout);
+    const bool quit = Serve(user, menus);
+    if (user.Failed())
+        std::cerr << "orva-host: " << user.Failure() << '\n';
+    return quit && user.Finished() && !user.Failed() ? kExitDone : kExitGaveUp;
+}
+
+// Ends the add-on. A FreeData that fails is told, and is the run's result
+// unless the run had already failed: that failure was told first and keeps
+// its code.
+int EndSession(orva::AddonSession& session, int result) {
+    const GSErrCode freeData = session.End();
+    if (freeData == NoError)
+        return result;
+    std::cerr << "orva-host: "
+              << orva::Format(orva::HostText::HostFreeDataFailed,
+                              {session.Name().ToUTF8(), std::to_string(freeData)})
+              << '\n';
+    return result != kExitDone ? result : kExitAddonFailed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -173,6 +206,13 @@ int main(int argc, char** argv) {
         return kExitBadProject;
     }
 
+    // Made before the add-on starts, and removed after it has ended.
+    orva::FreshSettings fresh;
+    if (options.fresh && !fresh.Start(error)) {
+        std::cerr << "orva-host: " << orva::Format(orva::HostText::HostFreshFailed, {error}) << '\n';
+        return kExitAddonFailed;
+    }
+
     orva::MenuRegistry menus;
     std::unique_ptr<orva::AddonSession> session =
         orva::AddonSession::Start(options.addon.empty() ? DefaultAddonPath() : options.addon, APIAppl_Host,
@@ -195,25 +235,16 @@ int main(int argc, char** argv) {
             result = kExitGaveUp;
         break;
     }
-    case Mode::Script: {
+    case Mode::Script:
         std::cout << session->Name().ToUTF8() << '\n';
-        orva::screen::ScriptUser user(std::move(script), std::cout);
-        if (!Serve(user, menus) || user.Failed()) {
-            if (user.Failed())
-                std::cerr << "orva-host: " << user.Failure() << '\n';
-            result = kExitGaveUp;
-        }
+        result = PlayScript(std::move(script), menus);
         break;
     }
-    }
 
-    const GSErrCode freeData = session->End();
-    if (freeData != NoError) {
+    result = EndSession(*session, result);
+    session.reset();
+    if (!fresh.Remove(error))
         std::cerr << "orva-host: "
-                  << orva::Format(orva::HostText::HostFreeDataFailed,
-                                  {session->Name().ToUTF8(), std::to_string(freeData)})
-                  << '\n';
-        return kExitAddonFailed;
-    }
+                  << orva::Format(orva::HostText::HostFreshNotRemoved, {fresh.Folder(), error}) << '\n';
     return result;
 }

@@ -198,7 +198,7 @@ TEST_F(MenuBar, APickReachesTheHandlerWithTheMenuAndTheItem) {
 
 TEST_F(MenuBar, TheUsersPicksRunThroughTheScreen) {
     // The handler's own change of its item shows at once; a command answered
-    // with an error is told to the user; a menu without a handler is refused.
+    // with an error is refused, as a menu without a handler is.
     sAnswer = APIERR_GENERAL;
     std::vector<orva::screen::Action> actions = {orva::screen::Action::PickMenu(10, 2),
                                                  orva::screen::Action::PickMenu(11, 1)};
@@ -211,10 +211,10 @@ TEST_F(MenuBar, TheUsersPicksRunThroughTheScreen) {
     EXPECT_TRUE(orva::screen::Screen::Get().Serve());
     EXPECT_EQ(sPicked, (std::vector<std::pair<short, Int32>>{{10, 2}}));
     EXPECT_EQ(checkedBefore, (std::vector<bool>{false, true, true}));
-    EXPECT_EQ(user.Log(orva::screen::TestUser::Event::Kind::Notice),
-              (std::vector<std::string>{"The add-on answered item 2 of the menu “Title” with error -7100."}));
     EXPECT_EQ(user.Log(orva::screen::TestUser::Event::Kind::Refused),
-              (std::vector<std::string>{"There is no menu 11."}));
+              (std::vector<std::string>{"The add-on answered item 2 of the menu “Title” with error -7100.",
+                                        "There is no menu 11."}));
+    EXPECT_TRUE(user.Log(orva::screen::TestUser::Event::Kind::Notice).empty());
 }
 
 TEST_F(MenuBar, AMenuWhoseAddonInstalledNoHandlerIsRefused) {

@@ -18,7 +18,7 @@ struct ScriptCase {
     const char* stored; // the add-on's settings file before
     std::string script;
     int exitCode;
-    std::string storedAfter;
+    std::string storedAfter;        // T stands for the time of a check the run started
     std::string err;                // the whole of it; FILE stands for the script's path
     std::vector<std::string> shown; // in the transcript, in this order
 };
@@ -112,6 +112,25 @@ const ScriptCase kScriptCases[] = {
      "<missing>",
      "orva-host: FILE:1: there is no menu 32500\n",
      {}},
+    // The update server is a loopback port where nobody listens: the check's
+    // alert comes during the wait, and the steps after it are played.
+    {"a check after an alert during a wait",
+     "",
+     "menu 32501\npick 3\nwait 1\nalert\npress 1\nexpect opened address \"http://nothing\"\nquit\n",
+     4,
+     "$LastUpdateCheck_220: T\n",
+     "orva-host: FILE:6: expected a request to open address “http://nothing”, but nothing was asked to be "
+     "opened\n",
+     {"▶ line 3: wait 1\n", "┌─ Alert\n", "▶ line 4: alert\n", "▶ line 5: press 1\n",
+      "▶ line 6: expect opened address \"http://nothing\"\n"}},
+    {"the same, with a check that holds",
+     "",
+     "menu 32501\npick 3\nwait 1\nalert\npress 1\nexpect opened nothing\nquit\n",
+     0,
+     "$LastUpdateCheck_220: T\n",
+     "",
+     {"▶ line 6: expect opened nothing\n", "▶ line 7: quit\n",
+      "The script has finished: every step held.\n"}},
     {"a mistake in the script starts nothing",
      "",
      "menu 32501\npick four\n",
@@ -133,7 +152,14 @@ TEST_P(OrvaHostScriptTest, PlaysTheScriptAgainstTheAddon) {
     const ProgramRun run = RunHost(settings, {"--script", file});
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, Replaced(c.err, "FILE", file));
-    EXPECT_EQ(settings.Own(), c.storedAfter);
+    std::string own = settings.Own();
+    const std::string lastCheck = "$LastUpdateCheck_220: ";
+    if (c.storedAfter.find(lastCheck + "T\n") != std::string::npos &&
+        own.find(lastCheck) != std::string::npos) {
+        const std::size_t from = own.find(lastCheck) + lastCheck.size();
+        own.replace(from, own.find('\n', from) - from, "T");
+    }
+    EXPECT_EQ(own, c.storedAfter);
     if (c.exitCode == 3) {
         EXPECT_EQ(run.out, "");
         return;
@@ -167,12 +193,14 @@ TEST(OrvaHostScriptExampleTest, TheReadmesExampleHolds) {
     EXPECT_NE(ScratchFolder::ReadPath(std::string(ORVA_SOURCE_DIR) + "/README.md")
                   .find("```\n" + ScratchFolder::ReadPath(example) + "```\n"),
               std::string::npos);
-    SettingsFolder settings;
-    const ProgramRun run = RunHost(settings, {"--script", example});
+    // As the README runs it, with --fresh: it holds whatever the user chose,
+    // and leaves the user's settings as they were.
+    const char* const own = "$AutoUpdate: 0\n$Language_str: ita\n";
+    SettingsFolder settings(own);
+    const ProgramRun run = RunHost(settings, {"--fresh", "--script", example});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
-    // Picked twice, the switch is back where it started, and now stored.
-    EXPECT_EQ(settings.Own(), "$AutoUpdate: 1\n");
+    EXPECT_EQ(settings.Own(), own);
     EXPECT_EQ(run.out.rfind(kTranscriptStart, 0), 0u) << run.out;
 }
 

@@ -78,9 +78,14 @@ bool TerminalUser::Ask(const std::string& prompt, std::string& answer) {
     prompt_ = prompt;
     Show(prompt);
     waiting_ = true;
-    const bool got = input_.ReadLine(answer);
+    LineInput::Read read = input_.ReadLine(answer);
+    while (read == LineInput::Read::TooLong) {
+        Show((input_.IsTerminal() ? "" : "\n") +
+             Format(HostText::LineTooLong, {std::to_string(LineInput::kLineLimit)}) + "\n" + prompt);
+        read = input_.ReadLine(answer);
+    }
     waiting_ = false;
-    if (!got) {
+    if (read == LineInput::Read::Ended) {
         Show("\n" + Text(HostText::InputEnded) + "\n");
         gaveUp_ = true;
         return false;

@@ -1,7 +1,8 @@
 // A test add-on that writes down, in the file named by ORVA_TEST_TRACE, each
 // entry point the host calls and what the host answered when the entry point
 // tried to register the add-on's menu. The entry point named by
-// ORVA_TEST_FAIL fails.
+// ORVA_TEST_FAIL fails; so does the command of its menu when that names
+// "MenuCommand".
 #include "ACAPI.hpp"
 
 #include <cstdio>
@@ -22,6 +23,10 @@ bool Trace(const char* entry) {
     return failing == nullptr || std::strcmp(failing, entry) != 0;
 }
 
+GSErrCode MenuCommand(const API_MenuParams*) {
+    return Trace("MenuCommand") ? GSErrCode(NoError) : APIERR_GENERAL;
+}
+
 } // namespace
 
 API_AddonType CheckEnvironment(API_EnvirParams* envir) {
@@ -35,7 +40,9 @@ GSErrCode RegisterInterface(void) {
     return Trace("RegisterInterface") ? GSErrCode(NoError) : APIERR_GENERAL;
 }
 GSErrCode Initialize(void) {
-    return Trace("Initialize") ? GSErrCode(NoError) : APIERR_BADID;
+    if (!Trace("Initialize"))
+        return APIERR_BADID;
+    return ACAPI_Install_MenuHandler(100, MenuCommand);
 }
 GSErrCode FreeData(void) {
     return Trace("FreeData") ? GSErrCode(NoError) : APIERR_GENERAL;
