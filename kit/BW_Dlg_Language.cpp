@@ -50,6 +50,7 @@ void FillList(short dialId, BW_Dlg_Language_Data& data) {
     DGListDeselectItem(dialId, kItemList, DG_ALL_ITEMS);
     DGListDeleteItem(dialId, kItemList, DG_ALL_ITEMS);
     data.langIndexes.Reset();
+    data.selectionChanged = false;
 
     const BW_String offered(sett_ADDON_SHOWED_LANGUAGES);
     const GSResModule icons = ACAPI_GetOwnResModule();
@@ -85,7 +86,8 @@ void Initialise(short dialId, BW_Dlg_Language_Data& data) {
 
 // The dialog's texts follow the selection, so the user reads them in the
 // language they are about to pick. OK keeps the text it opened with.
-void Preview(short dialId, const BW_Dlg_Language_Data& data) {
+void Preview(short dialId, BW_Dlg_Language_Data& data) {
+    data.selectionChanged = true;
     short language = 0;
     if (!SelectedLanguage(dialId, data, language))
         return;
@@ -101,7 +103,8 @@ short Click(short dialId, short item, const BW_Dlg_Language_Data& data) {
         return kItemCancel;
     case kItemOK: {
         short language = 0;
-        if (SelectedLanguage(dialId, data, language) && language != data.languageAtOpening) {
+        if (data.selectionChanged && SelectedLanguage(dialId, data, language) &&
+            language != data.languageAtOpening) {
             gBW_Language = language;
             BW_Language_Write();
         } else {
