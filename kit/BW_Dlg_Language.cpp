@@ -92,14 +92,24 @@ void Preview(short dialId, BW_Dlg_Language_Data& data) {
     if (!SelectedLanguage(dialId, data, language))
         return;
     gBW_Language = language;
+    BW_Language_TellHost();
     SetItemText(dialId, kItemCancel, kStringCancel);
     SetItemText(dialId, kItemNote, kStringNote);
+}
+
+// Back to the language at opening; the host hears of it only when a preview
+// had changed it.
+void RestoreLanguage(const BW_Dlg_Language_Data& data) {
+    if (gBW_Language == data.languageAtOpening)
+        return;
+    gBW_Language = data.languageAtOpening;
+    BW_Language_TellHost();
 }
 
 short Click(short dialId, short item, const BW_Dlg_Language_Data& data) {
     switch (item) {
     case kItemCancel:
-        gBW_Language = data.languageAtOpening;
+        RestoreLanguage(data);
         return kItemCancel;
     case kItemOK: {
         short language = 0;
@@ -109,7 +119,7 @@ short Click(short dialId, short item, const BW_Dlg_Language_Data& data) {
             BW_Language_Write();
         } else {
             // Nothing (or the opening language) chosen: nothing to store.
-            gBW_Language = data.languageAtOpening;
+            RestoreLanguage(data);
         }
         return kItemOK;
     }
@@ -152,6 +162,6 @@ bool BW_Dlg_Language(const BW_String& text) {
     // A dialog closed neither by OK nor by Cancel (or one that could not be
     // run) must not leave a previewed language behind.
     if (result != kItemOK)
-        gBW_Language = data.languageAtOpening;
+        RestoreLanguage(data);
     return result == kItemOK;
 }
