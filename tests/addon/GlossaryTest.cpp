@@ -137,6 +137,19 @@ TEST(Glossary, EveryLanguageUsesItsTermsAndNotTheOthers) {
     }
 }
 
+// One apostrophe throughout: the typographic one, as the glossary asks.
+TEST(Glossary, EveryTextWritesTheTypographicApostrophe) {
+    const glossary::Glossary shipped = ShippedGlossary();
+    std::vector<std::string> found;
+    for (const std::vector<Text>& texts : {StringTexts(), DialogTexts(), HostTexts(shipped)})
+        for (const Text& text : texts)
+            for (int l = 0; l < kLanguages; ++l)
+                if (text.byLanguage[static_cast<std::size_t>(l)] &&
+                    text.byLanguage[static_cast<std::size_t>(l)]->find('\'') != std::string::npos)
+                    found.push_back(std::string(glossary::kSuffixes[l]) + ": " + text.where);
+    EXPECT_TRUE(found.empty()) << "texts with ' where ’ belongs:\n" << Lines(found);
+}
+
 // --- the check itself --------------------------------------------------------------------
 
 const char kFixture[] = R"(name "OVK_Folder"
