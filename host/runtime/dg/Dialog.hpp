@@ -45,8 +45,6 @@ public:
     GSResModule IconModule() const { return opening_.iconModule; }
     DGDialCallBack Callback() const { return opening_.callback; }
     DGUserData UserData() const { return opening_.userData; }
-    // The language of the resource's fixed texts.
-    int Language() const { return opening_.language; }
 
     const GS::UniString& Title() const { return title_; }
     short Width() const { return width_; }
