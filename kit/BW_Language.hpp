@@ -16,3 +16,8 @@ bool BW_Language_Exists();
 // Falls back to international English for an extra language this add-on
 // does not declare.
 void BW_Language_CheckSupportedLanguage();
+// Tells the host to show this add-on's resources (the fixed texts of its
+// dialogs) in gBW_Language, so that every window of the add-on speaks one
+// language. Read, Write and the language dialog call it whenever they
+// change gBW_Language.
+void BW_Language_TellHost();

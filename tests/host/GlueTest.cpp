@@ -78,6 +78,10 @@ struct RecordingHost {
             Self(ctx).calls.push_back("unregister " + std::to_string(id));
             return GSErrCode(-9);
         };
+        table.resourceSetLanguage = [](void* ctx, const char* suffix) {
+            Self(ctx).calls.push_back(std::string("language ") + (suffix != nullptr ? suffix : "none"));
+            return GSErrCode(-10);
+        };
     }
 
     static GSErrCode Window(Int32, Int32) { return NoError; }
@@ -119,6 +123,8 @@ TEST_F(GlueTest, ForwardsEveryCallWithItsArgumentsAndResult) {
     EXPECT_EQ(ACAPI_RegisterModelessWindow(12, &RecordingHost::Window, 7, guid), -8);
     EXPECT_EQ(ACAPI_RegisterModelessWindow(13, nullptr, 0), -8);
     EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), -9);
+    EXPECT_EQ(ACAPI_Resource_SetLanguage("ita"), -10);
+    EXPECT_EQ(ACAPI_Resource_SetLanguage(nullptr), -10);
 
     const std::vector<std::string> expected = {"menu 32503 5 13 9",
                                                "library",
@@ -135,7 +141,9 @@ TEST_F(GlueTest, ForwardsEveryCallWithItsArgumentsAndResult) {
                                                "get 12",
                                                "register 12 window 7 9",
                                                "register 13 other 0 0",
-                                               "unregister 12"};
+                                               "unregister 12",
+                                               "language ita",
+                                               "language none"};
     EXPECT_EQ(host.calls, expected);
 }
 
@@ -187,6 +195,12 @@ TEST_F(GlueTest, AnOlderHostsShorterTableLacksTheLaterOperations) {
     EXPECT_EQ(ACAPI_RegisterModelessWindow(12, nullptr, 7), APIERR_NOTSUPPORTED);
     EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), APIERR_NOTSUPPORTED);
     EXPECT_EQ(ACAPI_LibPart_Get(&libPart), -7);
+
+    // A host from before the language of the resources.
+    older.size = offsetof(API_HostFunctionTable, resourceSetLanguage);
+    ASSERT_EQ(SetImportedFuncAddrs(&older), NoError);
+    EXPECT_EQ(ACAPI_Resource_SetLanguage("ita"), APIERR_NOTSUPPORTED);
+    EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), -9);
 }
 
 TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
@@ -204,6 +218,7 @@ TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
     lacking.libPartGet = nullptr;
     lacking.registerModelessWindow = nullptr;
     lacking.unregisterModelessWindow = nullptr;
+    lacking.resourceSetLanguage = nullptr;
     API_HostFunctionTable tooShort = host.table;
     tooShort.size = API_HostFunctionTableMinSize - 1;
 
@@ -239,6 +254,7 @@ TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
         EXPECT_EQ(ACAPI_LibPart_Get(&libPart), APIERR_NOTSUPPORTED);
         EXPECT_EQ(ACAPI_RegisterModelessWindow(1, nullptr, 7), APIERR_NOTSUPPORTED);
         EXPECT_EQ(ACAPI_UnregisterModelessWindow(1), APIERR_NOTSUPPORTED);
+        EXPECT_EQ(ACAPI_Resource_SetLanguage("int"), APIERR_NOTSUPPORTED);
         EXPECT_TRUE(host.calls.empty());
     }
 }

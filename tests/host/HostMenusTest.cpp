@@ -76,6 +76,40 @@ TEST_F(RegisteredMenus, TheAddonChangesItsOwnItemsTextsAndFlags) {
     EXPECT_EQ(read, 0);
 }
 
+TEST_F(RegisteredMenus, TheAddonRetitlesItsOwnMenuOnly) {
+    GS::UniString title("Titolo");
+    API_MenuItemRef ref = Ref(10, 0);
+    EXPECT_EQ(Call(own, APIInterface_SetMenuTitleID, &ref, nullptr, &title), NoError);
+    EXPECT_EQ(Own().title.ToUTF8(), "Titolo");
+    EXPECT_EQ(Other().title.ToUTF8(), "Title");
+    EXPECT_EQ(Own().items[0].text.ToUTF8(), "One");
+
+    GS::UniString other("changed");
+    struct Case {
+        const char* name;
+        API_MenuItemRef ref;
+        bool withRef;
+        bool withTitle;
+        GSErrCode expected;
+    };
+    const Case cases[] = {
+        {"a menu not registered", Ref(11, 0), true, true, APIERR_BADID},
+        {"an item, not the menu", Ref(10, 1), true, true, APIERR_BADPARS},
+        {"a reserved field set", Ref(10, 0, 7), true, true, APIERR_BADPARS},
+        {"no reference", Ref(10, 0), false, true, APIERR_BADPARS},
+        {"no title", Ref(10, 0), true, false, APIERR_BADPARS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        API_MenuItemRef r = c.ref;
+        EXPECT_EQ(Call(own, APIInterface_SetMenuTitleID, c.withRef ? &r : nullptr, nullptr,
+                       c.withTitle ? &other : nullptr),
+                  c.expected);
+        EXPECT_EQ(Own().title.ToUTF8(), "Titolo");
+        EXPECT_EQ(Own().items[1].text.ToUTF8(), "Two");
+    }
+}
+
 TEST_F(RegisteredMenus, RefusesWhatItCannotDoAndChangesNothing) {
     GS::UniString text("changed");
     GSFlags flags = API_MenuItemChecked;

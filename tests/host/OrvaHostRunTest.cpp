@@ -55,7 +55,7 @@ TEST(OrvaHostRunTest, WithoutATerminalListsTheMenuInTheStoredLanguageWithItsChec
          {},
          "ger",
          Listing("Menü 32503 „OrvaSuite-Bibliothek“",
-                 {"Über OrvaSuite-Bibliothek…", "Sprache…", "Nach Updates suchen…",
+                 {"Über die OrvaSuite-Bibliothek…", "Sprache…", "Nach Updates suchen…",
                   "Automatische Update-Suche", "Informationen für den Support…"},
                  4)},
         {"Japanese add-on, Italian host",

@@ -45,7 +45,7 @@ const UpdateCase kCases[] = {
      "expect item 3 text \"Everything is up to date.\"\n"
      "expect item 4 text \"OrvaSuiteLibrary is up to date.\"\n"
      "expect item 5 disabled\n"
-     "expect item 6 text \"Library OrvaSuite: the latest release is on the download page.\"\n"
+     "expect item 6 text \"The latest release of the OrvaSuite library is on the download page.\"\n"
      "expect item 7 text \"Download library\"\n"
      "click 7\n"
      "expect no window 32755\n"

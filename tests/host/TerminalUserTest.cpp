@@ -132,7 +132,7 @@ TEST_F(TerminalFixture, BadInputGetsAClearMessageAndThePromptAgain) {
                 kHostPrompt,
                 "s\n",
                 "Several menu items begin with “s”: “Start later”, “Save as”. Type more of the name, or "
-                "the item's number.\n",
+                "the item’s number.\n",
                 kHostPrompt,
                 "@20 1\n",
                 "No window 20 is open.\n",
