@@ -55,12 +55,13 @@ bool BW_Language_Read(bool reload) {
     return true;
 }
 
-void BW_Language_Write() {
+bool BW_Language_Write() {
     if (gBW_Language >= kLanguageCount || gBW_Language < 0)
         gBW_Language = kInternational;
-    BW_AddonSettings_LoadSetSave(PreferenceStore(), "Language_str", gBW_Languages_Suffixes[gBW_Language],
-                                 true);
+    const bool saved = BW_AddonSettings_LoadSetSave(PreferenceStore(), "Language_str",
+                                                    gBW_Languages_Suffixes[gBW_Language], true);
     BW_Language_CheckSupportedLanguage();
+    return saved;
 }
 
 bool BW_Language_Exists() {
