@@ -208,8 +208,11 @@ int ApplyChange(const BW_Location& location, Change& change, const std::string& 
     const std::string path = Path(report.target.length > 0 ? report.target : location);
     switch (report.failedStep) {
     case BW_SettingsFile_Locking:
-        return Fail(kFileError, path + " is being changed by another program (" + path +
-                                    ".lock was not free in time, or cannot be made); nothing was changed");
+        if (result == BW_File::Result_Busy)
+            return Fail(kFileError, path + " is being changed by another program: its lock (" + path +
+                                        ".lock) was not free in time; nothing was changed");
+        return Fail(kFileError, "cannot write " + path + ": its lock file " + path +
+                                    ".lock cannot be made; nothing was changed");
     case BW_SettingsFile_Reading:
         return Fail(kFileError, "cannot read " + path + "; nothing was changed");
     case BW_SettingsFile_KeepingBackup:
