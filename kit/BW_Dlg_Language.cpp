@@ -104,7 +104,7 @@ short Click(short dialId, short item, const BW_Dlg_Language_Data& data) {
         short language = 0;
         if (SelectedLanguage(dialId, data, language) && language != data.languageAtOpening) {
             gBW_Language = language;
-            // Told in the language just chosen, which holds for this run.
+            // Told in the language just chosen.
             if (!BW_Language_Write())
                 BW_AddonSettings_ShowNotSavedAlert();
         } else {
