@@ -121,7 +121,7 @@ TEST_F(IOSafeWriting, AUniqueFileTakesTheFirstFreeNumberAndTouchesNothingElse) {
     ASSERT_TRUE(scratch.MakeFolder("a.cfg.damaged-2"));
     ASSERT_EQ(::symlink("nowhere", (scratch / "a.cfg.damaged-3").c_str()), 0);
     std::vector<std::string> made;
-    for (const std::string bytes : {std::string("one\0two", 7), std::string()}) {
+    for (const std::string& bytes : {std::string("one\0two", 7), std::string()}) {
         IO::Location created;
         ASSERT_EQ(IO::FileSystem::WriteUniqueFile(At("a.cfg.damaged"), bytes.data(), bytes.size(), &created),
                   NoError);
