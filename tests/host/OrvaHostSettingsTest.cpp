@@ -42,6 +42,10 @@ struct Command {
     bool downloads; // the unreadable file's run asks the server
 };
 
+void PrintTo(const Command& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const std::string kNotSavedInt = "alert\nexpect text \"The settings could not be saved in the folder "
                                  "“FOLDER”. Check that the folder and the files in it can be read "
                                  "and written to, and that the disk is not full.\"\npress 1\n";

@@ -497,7 +497,7 @@ TEST_F(SettingsStore, KilledSaveLeavesTheOldOrTheNewFile) {
             ASSERT_EQ(::symlink("shared/own.cfg", (folder / kOwnFile).c_str()), 0);
         }
         Store(file.c_str(), a);
-        for (int round = 0; round < 150; ++round) {
+        for (int round = 0; round < 300; ++round) {
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
