@@ -145,7 +145,7 @@ bool BW_AddonUpdate_CheckForUpdate(bool calledByUser, const BW_String& currentVe
         return false;
     BW_Location target;
     if (!UpdateCheck_DownloadTarget(target)) {
-        // A file where the settings folder should be: say so.
+        // No settings folder can be found or made (a file in its place): say so.
         BW_AddonSettings_ShowNotSavedAlert();
         return false;
     }
@@ -172,9 +172,8 @@ bool BW_AddonUpdate_CheckForUpdate(bool calledByUser, const BW_String& currentVe
     sIDUpdateDialog =
         DGModelessInit(module, BW_ResID_UpdateResultDialog, module, BW_AddonUpdate_ResultUpdate_Handler, 0);
     // Stored before the outcome is known: a check that fails also puts the
-    // next automatic one off by 14 days.
-    // Onto the file as it is now, under its lock; a time that cannot be
-    // stored is told as a settings failure, and the check goes on.
+    // next automatic one off by 14 days. A time that cannot be stored is
+    // told as the settings' failure, and the check goes on.
     if (!BW_AddonSettings_LoadSetSave(BW_AddonSettings_ThisAddon, key,
                                       BW_String::LongToString(UpdateCheck_Now(), 0), true))
         BW_AddonSettings_ShowNotSavedAlert();

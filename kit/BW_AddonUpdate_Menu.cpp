@@ -48,7 +48,7 @@ bool BW_AddonUpdate_SwitchAutoUpdateValue(short menuResID, short itemIndex) {
         saved = BW_AddonSettings_LoadSetSave(BW_AddonSettings_ThisAddon, BW_AddonUpdate_AutoUpdateKey,
                                              checked ? "0" : "1", true) &&
                 saved;
-        // The mark follows the switch in memory, which holds for this run.
+        // The mark shows the choice; one that could not be stored is told.
         SetItemFlags(menu, itemIndex, flags);
     }
     if (!saved)
