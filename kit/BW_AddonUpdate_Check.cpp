@@ -4,6 +4,7 @@
 
 #include "ACAPI.hpp"
 #include "BW_AddonSettings.hpp"
+#include "BW_AddonSettings_Alert.hpp"
 #include "BW_AddonUpdate_Addresses.hpp"
 #include "BW_AddonUpdate_Menu.hpp"
 #include "BW_AddonUpdate_ResultWindow.hpp"
@@ -143,8 +144,18 @@ bool BW_AddonUpdate_CheckForUpdate(bool calledByUser, const BW_String& currentVe
     if (UpdateCheck_IsEmpty(sCurrentAddonVersion))
         return false;
     BW_Location target;
-    if (!UpdateCheck_DownloadTarget(target))
+    if (!UpdateCheck_DownloadTarget(target)) {
+        // No settings folder can be found or made (a file in its place): say so.
+        BW_AddonSettings_ShowNotSavedAlert();
         return false;
+    }
+    // The download is kept beside the settings: a folder that takes no new
+    // file is the settings folder's fault, not the connection's.
+    if (BW_File::WriteBin(target, nullptr, 0, false, true) != BW_File::Result_Success) {
+        BW_AddonSettings_ShowNotSavedAlert();
+        return true;
+    }
+    BW_File::Delete(target);
 
     const BW_String url = BW_AddonUpdate_GetServerAddress() + BW_AddonUpdate_VersionsPath;
     if (!BW_General::URLDownload(url, target, BW_AddonUpdate_UpdateCallBack, nullptr)) {
@@ -161,9 +172,11 @@ bool BW_AddonUpdate_CheckForUpdate(bool calledByUser, const BW_String& currentVe
     sIDUpdateDialog =
         DGModelessInit(module, BW_ResID_UpdateResultDialog, module, BW_AddonUpdate_ResultUpdate_Handler, 0);
     // Stored before the outcome is known: a check that fails also puts the
-    // next automatic one off by 14 days.
-    BW_AddonSettings_SetLong(BW_AddonSettings_ThisAddon, key, UpdateCheck_Now(), true);
-    BW_AddonSettings_Save(BW_AddonSettings_ThisAddon);
+    // next automatic one off by 14 days. A time that cannot be stored is
+    // told as the settings' failure, and the check goes on.
+    if (!BW_AddonSettings_LoadSetSave(BW_AddonSettings_ThisAddon, key,
+                                      BW_String::LongToString(UpdateCheck_Now(), 0), true))
+        BW_AddonSettings_ShowNotSavedAlert();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ACAPI.hpp"
 #include "BW_AddonIdentity.hpp"
+#include "BW_AddonSettings_Alert.hpp"
 #include "BW_HostString.hpp"
 #include "BW_Language.hpp"
 #include "BW_Resource.hpp"
@@ -116,7 +117,9 @@ short Click(short dialId, short item, const BW_Dlg_Language_Data& data) {
         if (data.selectionChanged && SelectedLanguage(dialId, data, language) &&
             language != data.languageAtOpening) {
             gBW_Language = language;
-            BW_Language_Write();
+            // Told in the language just chosen.
+            if (!BW_Language_Write())
+                BW_AddonSettings_ShowNotSavedAlert();
         } else {
             // Nothing (or the opening language) chosen: nothing to store.
             RestoreLanguage(data);

@@ -72,13 +72,14 @@ bool BW_Language_Read(bool reload) {
     return stored;
 }
 
-void BW_Language_Write() {
+bool BW_Language_Write() {
     if (gBW_Language >= kLanguageCount || gBW_Language < 0)
         gBW_Language = kInternational;
-    BW_AddonSettings_LoadSetSave(PreferenceStore(), "Language_str", gBW_Languages_Suffixes[gBW_Language],
-                                 true);
+    const bool saved = BW_AddonSettings_LoadSetSave(PreferenceStore(), "Language_str",
+                                                    gBW_Languages_Suffixes[gBW_Language], true);
     BW_Language_CheckSupportedLanguage();
     BW_Language_TellHost();
+    return saved;
 }
 
 bool BW_Language_Exists() {

@@ -9,8 +9,9 @@ extern bool gBW_AskLanguage;
 // (the language is then international English). With reload, the
 // suite-wide store is read again from its file first.
 bool BW_Language_Read(bool reload);
-// Stores the suffix of gBW_Language and saves the store.
-void BW_Language_Write();
+// Stores the suffix of gBW_Language and saves the store; false when the save
+// failed (the choice then holds for this run only).
+bool BW_Language_Write();
 // Whether a preference is stored.
 bool BW_Language_Exists();
 // Falls back to international English for an extra language this add-on

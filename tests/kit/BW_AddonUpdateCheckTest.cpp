@@ -285,7 +285,8 @@ TEST_F(UpdateCheckTest, NoVersionOrNoSettingsFolderStartsNothing) {
     settings->UseHere();
     Settle();
     EXPECT_EQ(Downloads(), 0u);
-    EXPECT_TRUE(AlertTexts().empty());
+    // Each is told, as the settings folder's fault (no text of it here).
+    EXPECT_EQ(AlertTexts(), (std::vector<std::string>{"_ERR_NO_", "_ERR_NO_"}));
     EXPECT_TRUE(host.Calls("RegisterModelessWindow").empty());
 }
 
