@@ -116,6 +116,8 @@ int BW_AddonUpdate_JudgeFile(const BW_Location& location, const BW_String& insta
         // Whatever the server sent, a check it defeats is a failed check, not
         // the end of the host.
         text.SetToNullString();
+        if (firstOffer != nullptr)
+            *firstOffer = -1;
         if (readResult != nullptr)
             *readResult = BW_AddonUpdate_TextNoMemory;
         return BW_AddonUpdate_FileUnreadable;

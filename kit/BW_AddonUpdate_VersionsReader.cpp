@@ -6,6 +6,7 @@
 #include "BW_File.hpp"
 
 #include <climits>
+#include <memory>
 #include <new>
 
 namespace {
@@ -145,21 +146,20 @@ int BW_AddonUpdate_ReadCheckedText(const BW_Location& location, BW_String& text)
         return BW_AddonUpdate_TextTooLarge;
     // Decoded straight from this buffer into text: one copy of the text in
     // memory besides the bytes, not two.
-    char* bytes = new (std::nothrow) char[size > 0 ? size : 1];
-    if (bytes == nullptr)
+    const std::unique_ptr<char[]> bytes(new (std::nothrow) char[size > 0 ? size : 1]);
+    if (!bytes)
         return BW_AddonUpdate_TextNoMemory;
     unsigned long read = size;
-    result = size > 0 ? BW_File::ReadBin(location, bytes, &read, nullptr, 0) : BW_File::Result_Success;
+    result = size > 0 ? BW_File::ReadBin(location, bytes.get(), &read, nullptr, 0) : BW_File::Result_Success;
     // A file that grew meanwhile is read no further than the limit allows.
     if (result == BW_File::Result_Success && read > size)
         result = BW_AddonUpdate_TextTooLarge;
     text.SetToNullString();
     if (result == BW_File::Result_Success) {
-        BW_String::TextToString(text, bytes, static_cast<unsigned int>(read), true,
+        BW_String::TextToString(text, bytes.get(), static_cast<unsigned int>(read), true,
                                 BW_String::Encoding_Default);
         if (text.data == nullptr)
             result = BW_AddonUpdate_TextNotDecoded;
     }
-    delete[] bytes;
     return result;
 }

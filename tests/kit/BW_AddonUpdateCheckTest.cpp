@@ -162,7 +162,7 @@ TEST_F(UpdateCheckTest, EveryFileIsJudgedAsOrvaVersionsJudgesIt) {
             EXPECT_FALSE(DownloadLeftBehind());
             if (c.verdict == Verdict::NotVersionsFile) {
                 // A check that learnt nothing fails; the window goes first.
-                EXPECT_EQ(AlertTexts().size() - alertsBefore, 1u);
+                ASSERT_EQ(AlertTexts().size() - alertsBefore, 1u);
                 EXPECT_EQ(AlertTexts().back(), "The check failed.");
                 EXPECT_EQ(alertWhileWindowOpen, std::vector<bool>{false});
                 EXPECT_FALSE(WindowOpen());
@@ -234,7 +234,7 @@ TEST_F(UpdateCheckTest, EveryFailureIsTheSameAlertAndAFailedDownloadClosesTheWin
             loop.RunOnce(0.0);
             loopClock.Advance(c.afterStart);
             Settle();
-            EXPECT_EQ(AlertTexts().size() - alertsBefore, 1u);
+            ASSERT_EQ(AlertTexts().size() - alertsBefore, 1u);
             EXPECT_EQ(AlertTexts().back(), "The check failed.");
             ASSERT_EQ(user.Alerts().size(), AlertTexts().size());
             EXPECT_EQ(user.Alerts().back().kind, -1);
@@ -376,7 +376,7 @@ TEST_F(UpdateCheckTest, ACheckAskedForWhileOneDownloadsJoinsIt) {
         EXPECT_TRUE(Check(c.second, kInstalled, ""));
         EXPECT_EQ(WindowShown(), c.shownWhileChecking);
         EXPECT_EQ(ItemText(4), "");
-        EXPECT_EQ(AlertTexts().size() - alertsBefore, c.told ? 1u : 0u);
+        ASSERT_EQ(AlertTexts().size() - alertsBefore, c.told ? 1u : 0u);
         if (c.told) {
             EXPECT_EQ(AlertTexts().back(), "A check is already running.");
         }
