@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -460,19 +459,12 @@ TEST_F(HttpStreamTest, HttpsServerWithAnUntrustedCertificateIsRefused) {
     EXPECT_NE(stream->ErrorText().find("certificate"), std::string::npos) << stream->ErrorText();
 }
 
-// Sets SSL_CERT_FILE for as long as it lives.
-class ScopedAuthorities {
-public:
-    explicit ScopedAuthorities(const std::string& file) { ::setenv("SSL_CERT_FILE", file.c_str(), 1); }
-    ~ScopedAuthorities() { ::unsetenv("SSL_CERT_FILE"); }
-};
-
 // A page reached over https may send its reader on to another https page,
 // never to plain http, wherever in a chain of redirects that comes.
 TEST_F(HttpStreamTest, RedirectsFromHttpsStayOnHttps) {
     OrvaTest::TestTlsServer tls;
     ASSERT_TRUE(tls.Running()) << tls.Problem();
-    const ScopedAuthorities trusted(tls.CertificateFile());
+    const OrvaTest::TestTlsServer::Trusted trusted(tls);
     server.Serve("/plain", TestHttpServer::Body(200, "in the clear"));
     server.Serve("/to-secure", TestHttpServer::Redirect(302, tls.Url("/ok")));
     server.Serve("/to-downgrade", TestHttpServer::Redirect(301, tls.Url("/down")));

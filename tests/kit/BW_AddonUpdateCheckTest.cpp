@@ -256,7 +256,7 @@ TEST_F(UpdateCheckTest, EveryFailureIsTheSameAlertAndAFailedDownloadClosesTheWin
 TEST_F(UpdateCheckTest, ARedirectFromHttpsToHttpIsAFailedCheck) {
     OrvaTest::TestTlsServer tls;
     ASSERT_TRUE(tls.Running()) << tls.Problem();
-    ::setenv("SSL_CERT_FILE", tls.CertificateFile().c_str(), 1);
+    const OrvaTest::TestTlsServer::Trusted trusted(tls);
     Publish(kNewRelease);
     ASSERT_TRUE(tls.Serve(kVersionsPath, OrvaTest::TestTlsServer::Response(200, kNewRelease)));
     ASSERT_TRUE(
@@ -273,7 +273,6 @@ TEST_F(UpdateCheckTest, ARedirectFromHttpsToHttpIsAFailedCheck) {
     ScopedUpdateServer downgraded(tls.Url("/down"));
     EXPECT_TRUE(Check(true));
     Settle();
-    ::unsetenv("SSL_CERT_FILE");
     EXPECT_EQ(AlertTexts(), std::vector<std::string>{"The check failed."});
     EXPECT_FALSE(WindowOpen());
     EXPECT_FALSE(DownloadLeftBehind());

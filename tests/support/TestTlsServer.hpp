@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@ public:
     std::string Url(const std::string& target) const;
     // The certificate, as a file of trusted authorities (SSL_CERT_FILE).
     std::string CertificateFile() const { return mDir + "/cert.pem"; }
+    // Makes this process's HTTP streams trust the server (and only it) for
+    // as long as it lives.
+    class Trusted {
+    public:
+        explicit Trusted(const TestTlsServer& server) {
+            ::setenv("SSL_CERT_FILE", server.CertificateFile().c_str(), 1);
+        }
+        ~Trusted() { ::unsetenv("SSL_CERT_FILE"); }
+        Trusted(const Trusted&) = delete;
+        Trusted& operator=(const Trusted&) = delete;
+    };
     // Scripts the response to "GET target" (a path, without "..", query or
     // final "/"): the status line, the headers and the body, each header line
     // ending in CRLF. False when it cannot be written.
