@@ -127,7 +127,7 @@ CheckWorld& World() {
 // the line that offers the update last.
 TestHttpServer::Route VersionsOfSize(std::uint64_t size) {
     const std::string filler = "OrvaSuiteTools 22.0.1.100 (AC220) 01/02/2018 ita int fra ger\n";
-    const std::string last = kEntry;
+    const std::string last = "\n" + std::string(kEntry); // after a filler line cut anywhere
     return TestHttpServer::Generated(size, [=](std::uint64_t offset, char* data, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint64_t at = offset + i;
@@ -154,8 +154,10 @@ void BM_UpdateCheck(benchmark::State& state) {
             window = shown;
         const bool update = window != nullptr && window->FindItem(3) != nullptr &&
                             window->FindItem(3)->text.ToUTF8() == "Update available.";
-        if (!update || world.user.Alerts().size() != alerts)
-            state.SkipWithError("the check did not find the update");
+        if (!update || world.user.Alerts().size() != alerts) {
+            state.SkipWithError(window == nullptr ? "no result window" : "the check did not find the update");
+            break;
+        }
         if (window != nullptr)
             DGModelessClose(window->Id());
     }
