@@ -5,8 +5,9 @@
 //                      stay flat);
 //   BM_UpdateCheck     a manual check, download to result window, against the
 //                      local server on 127.0.0.1, for versions files of 64 KiB
-//                      to 1 MiB and one at the size limit, with the peak
-//                      resident memory the check adds to the process.
+//                      to 1 MiB and one at the size limit, with the most the
+//                      check holds through operator new at once and the
+//                      resident memory it adds to the process.
 #include "BW_AddonSettings.hpp"
 #include "BW_AddonUpdate_Check.hpp"
 #include "BW_AddonUpdate_Versions.hpp"
@@ -29,7 +30,80 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
+
+// The bytes the check's thread holds through operator new (the kit's
+// strings and buffers), and the most it held since the last reset: resident
+// memory alone cannot tell, as freed heap stays resident between checks.
+// The server's threads are not counted.
+namespace {
+std::size_t sLiveBytes = 0;
+std::size_t sPeakBytes = 0;
+thread_local bool tCounted = false;
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+struct BlockHeader {
+    std::size_t size;
+    bool counted;
+};
+static_assert(sizeof(BlockHeader) <= kHeader, "the header fits before the block");
+
+void* Allocate(std::size_t n) {
+    char* block = static_cast<char*>(std::malloc(n + kHeader));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *reinterpret_cast<BlockHeader*>(block) = BlockHeader{n, tCounted};
+    if (tCounted) {
+        sLiveBytes += n;
+        sPeakBytes = std::max(sPeakBytes, sLiveBytes);
+    }
+    return block + kHeader;
+}
+
+void Release(void* p) {
+    if (p == nullptr)
+        return;
+    char* block = static_cast<char*>(p) - kHeader;
+    const BlockHeader header = *reinterpret_cast<BlockHeader*>(block);
+    if (header.counted)
+        sLiveBytes -= header.size; // counted blocks are freed on the check's thread
+    std::free(block);
+}
+} // namespace
+
+void* operator new(std::size_t n) {
+    return Allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return Allocate(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Release(p);
+}
 
 namespace {
 
@@ -141,14 +215,20 @@ void BM_UpdateCheck(benchmark::State& state) {
     const std::uint64_t size = static_cast<std::uint64_t>(state.range(0));
     world.server.Serve("/update_plugins/versions16.txt", VersionsOfSize(size));
     long peakAdded = 0;
+    std::size_t peakHeld = 0;
     const BW_String installed("OrvaSuiteLibrary 22.0.4.2200 (AC220) 03/08/2018");
     for (auto _ : state) {
         ResetPeakRss();
         const long base = StatusKiB("VmRSS:");
+        tCounted = true;
+        const std::size_t heldBefore = sLiveBytes;
+        sPeakBytes = sLiveBytes;
         const std::size_t alerts = world.user.Alerts().size();
         BW_AddonUpdate_CheckForUpdate(true, installed, BW_String("OrvaSuite"));
         Platform::RunLoop::Main().RunUntil([] { return false; }, 60.0);
         peakAdded = std::max(peakAdded, StatusKiB("VmHWM:") - base);
+        peakHeld = std::max(peakHeld, sPeakBytes - heldBefore);
+        tCounted = false;
         const orva::dg::Dialog* window = nullptr;
         for (const orva::dg::Dialog* shown : orva::dg::DialogManager::Get().ShownWindows())
             window = shown;
@@ -163,7 +243,10 @@ void BM_UpdateCheck(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
     state.counters["file_KiB"] = static_cast<double>(size) / 1024.0;
-    state.counters["peak_added_MiB"] = static_cast<double>(peakAdded) / 1024.0;
+    // Resident memory added at the peak: meaningful for the first check of a
+    // process, before freed heap stays resident.
+    state.counters["rss_added_MiB"] = static_cast<double>(peakAdded) / 1024.0;
+    state.counters["new_peak_MiB"] = static_cast<double>(peakHeld) / (1024.0 * 1024.0);
 }
 
 BENCHMARK(BM_VersionsReader)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
