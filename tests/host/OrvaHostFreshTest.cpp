@@ -65,12 +65,12 @@ TEST(OrvaHostFreshTest, TheUpdateCheckReachesOnlyLoopbackAndTheUsersSettingsStay
     };
     const Case cases[] = {
         // Without --fresh, the two ways out that --fresh closes: the server the
-        // user's settings name (whose answer of 404 is shown in the window),
+        // user's settings name (whose answer of 404 is a failed check),
         // and the default address through the proxy (refused: an alert).
         {"the user's server",
          false,
          "$UpdateServer: URL\n$WebSite: URL\n",
-         "menu 32501\nexpect item 4 unchecked\npick 3\nwait window 32755 20\nclick 2\n",
+         "menu 32501\nexpect item 4 unchecked\npick 3\nwindow 32755\nwait 20\nalert\npress 1\n",
          {"GET /update_plugins/versions16.txt HTTP/1.1"}},
         {"the default server",
          false,
@@ -128,7 +128,7 @@ TEST(OrvaHostFreshTest, AddressesTheEnvironmentNamesAreKept) {
     SettingsFolder settings(kOwnSettings);
     ScratchFolder tmp;
     ScratchFolder scripts;
-    ASSERT_TRUE(scripts.Write("check.script", "menu 32501\npick 3\nwait window 32755 20\n"
+    ASSERT_TRUE(scripts.Write("check.script", "menu 32501\npick 3\nwindow 32755\nwait 20\n"
                                               "expect item 3 text \"Everything is up to date.\"\nclick 1\n"
                                               "expect opened address \"http://127.0.0.1:1/site\"\n"));
     const ProgramRun run = RunWithoutAddresses(

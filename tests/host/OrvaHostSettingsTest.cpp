@@ -55,9 +55,9 @@ const std::string kNotSavedIta =
     "contiene siano leggibili e scrivibili e che il disco non sia pieno.\"\npress 1\n";
 
 const Command kCommands[] = {
-    {"the manual check", "0", "menu 32501\npick 3\nwait window 32755 20\nclick 2\n",
+    {"the manual check", "0", "menu 32501\npick 3\nwindow 32755\nwait 20\nclick 2\n",
      "$Language_str: int\n$AutoUpdate: 0\n$LastUpdateCheck_220: T\n",
-     "menu 32501\npick 3\n" + kNotSavedInt + "wait window 32755 20\nclick 2\n", true},
+     "menu 32501\npick 3\n" + kNotSavedInt + "window 32755\nwait 20\nclick 2\n", true},
     // A load that stops at damage finds no key: the automatic check takes
     // the switch as never set and only switches itself on, over the file.
     {"the automatic check", "1",
