@@ -138,7 +138,7 @@ bool Serve(orva::screen::User& user, orva::MenuRegistry& menus) {
 }
 
 // Starts the add-ons of the command line (the default add-on when none is
-// given), telling each one that cannot be started; false when none started.
+// given), telling each one that cannot be started; true when every one started.
 bool StartAddons(const Options& options, orva::LoadedAddons& addons) {
     std::vector<std::string> errors;
     if (options.addons.empty())
