@@ -117,7 +117,7 @@ TEST(OrvaHostRunTest, CommandLine) {
         {{"--version"}, 0, "orva-host 22.0.4\n", ""},
         {{"--help"},
          0,
-         "usage: orva-host [--addon PATH] [--project FILE] [--fresh] [--interactive | --list | --script "
+         "usage: orva-host [--addon PATH]... [--project FILE] [--fresh] [--interactive | --list | --script "
          "FILE]\n",
          ""},
         {{"--bogus"},
@@ -127,7 +127,6 @@ TEST(OrvaHostRunTest, CommandLine) {
         {{"list"}, 2, "", "orva-host: list is not an option of orva-host; orva-host --help lists them.\n"},
         {{"--addon"}, 2, "", "orva-host: The option --addon needs a value: --addon PATH.\n"},
         {{"--script", ""}, 2, "", "orva-host: The option --script needs a value: --script FILE.\n"},
-        {{"--addon", "a", "--addon", "b"}, 2, "", "orva-host: The option --addon is given more than once.\n"},
         {{"--project"}, 2, "", "orva-host: The option --project needs a value: --project FILE.\n"},
         {{"--project", "a", "--project", "b"},
          2,
@@ -161,8 +160,13 @@ TEST(OrvaHostRunTest, TheHelpNamesEveryOptionInEveryLanguage) {
         const ProgramRun run = RunHost(settings, {"--help"}, language);
         EXPECT_EQ(run.exitCode, 0);
         for (const char* option : {"--addon PATH", "--project FILE", "--fresh", "--interactive", "--list",
-                                   "--script FILE", "--help", "--version", "ORVA_PROJECT"})
+                                   "--script FILE", "--help", "--version"})
             EXPECT_NE(run.out.find(option), std::string::npos) << option;
+        // Every variable the host reads, each on a line of its own.
+        for (const char* variable :
+             {"ORVA_SETTINGS_DIR", "ORVA_UPDATE_SERVER", "ORVA_WEB_SITE", "ORVA_OPENER", "ORVA_PROJECT",
+              "ORVA_HOST_LANGUAGE", "ORVA_TEXT_ENCODING", "ORVA_TEXT_SIMD"})
+            EXPECT_NE(run.out.find(std::string("\n  ") + variable + " "), std::string::npos) << variable;
     }
 }
 
