@@ -52,7 +52,7 @@ public:
     // for other paths get 404.
     void SetOutcome(Outcome outcome);
 
-    // Every request received, in arrival order.
+    // Every well-formed request received, in arrival order.
     std::vector<Request> Requests() const;
 
 private:
