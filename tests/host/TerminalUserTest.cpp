@@ -131,8 +131,9 @@ TEST_F(TerminalFixture, BadInputGetsAClearMessageAndThePromptAgain) {
                 "No menu item begins with “bogus”.\n",
                 kHostPrompt,
                 "s\n",
-                "Several menu items begin with “s”: “Start later”, “Save as”. Type more of the name, or "
-                "the item’s number.\n",
+                // Wrapped to the 80 columns of a screen whose width is not known.
+                "Several menu items begin with “s”: “Start later”, “Save as”. Type more of the\n"
+                "name, or the item’s number.\n",
                 kHostPrompt,
                 "@20 1\n",
                 "No window 20 is open.\n",

@@ -73,7 +73,6 @@ TEST(Subproject, BuildsTheRestWhenAskedFor) {
          {"orva-settings", "orva-versions", "orva-mkpdf"},
          {"orva-host", "OrvaSuiteLibrary"}},
         {"-DORVA_BUILD_HOST=ON", {"orva-host", "orva_host_core"}, {"orva-settings", "OrvaSuiteLibrary"}},
-        {"-DORVA_BUILD_ADDON=ON", {"OrvaSuiteLibrary", "orva-mkpdf"}, {"orva-host", "orva-settings"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
@@ -87,11 +86,19 @@ TEST(Subproject, BuildsTheRestWhenAskedFor) {
         for (const std::string& target : c.absent)
             EXPECT_FALSE(Has(targets, target)) << target;
     }
-    // The tests need the host, the add-on and the tools, and say so.
-    ScratchFolder build;
-    std::string log;
-    EXPECT_TRUE(BuiltTargets(build, {"-DORVA_BUILD_TESTS=ON"}, log).empty());
-    EXPECT_NE(log.find("ORVA_BUILD_TESTS needs ORVA_BUILD_HOST"), std::string::npos) << log;
+    // The tests need the host, the add-on and the tools, and the add-on the
+    // host and the tools (they draw and typeset its guides); each says so.
+    const std::pair<const char*, const char*> needs[] = {
+        {"-DORVA_BUILD_TESTS=ON", "ORVA_BUILD_TESTS needs ORVA_BUILD_HOST"},
+        {"-DORVA_BUILD_ADDON=ON", "ORVA_BUILD_ADDON needs ORVA_BUILD_HOST and ORVA_BUILD_TOOLS"},
+    };
+    for (const auto& [option, message] : needs) {
+        SCOPED_TRACE(option);
+        ScratchFolder build;
+        std::string log;
+        EXPECT_TRUE(BuiltTargets(build, {option}, log).empty());
+        EXPECT_NE(log.find(message), std::string::npos) << log;
+    }
 }
 
 } // namespace
