@@ -1,5 +1,6 @@
 // Alerts, file types and the save and folder dialogs, through the test user.
 #include "DialogTestSupport.hpp"
+#include "dg/DocumentsFolder.hpp"
 
 #include "FTM.hpp"
 
@@ -104,7 +105,7 @@ TEST_F(SaveDialogs, OfferFiltersFolderAndNameAndReturnTheChoice) {
         std::function<void(DG::FileDialog&)> setUp;
         std::optional<SaveChoice> answer;
         const char* title;
-        const char* folder;
+        const char* folder; // "<documents>": none given, so the host's documents folder
         const char* offered;
         bool confirmed;
         const char* file;
@@ -120,10 +121,10 @@ TEST_F(SaveDialogs, OfferFiltersFolderAndNameAndReturnTheChoice) {
          "/tmp/reports/Mine.TXT", 0},
         {"a path sets the folder too", [](DG::FileDialog& d) { d.SelectFile(Loc("/home/a b/x.csv"), true); },
          SaveChoice{Loc("/home/a b/y.csv"), 1}, "Save", "/home/a b", "x.csv", true, "/home/a b/y.csv", 1},
-        {"nothing offered", [](DG::FileDialog&) {}, SaveChoice{Loc("/z"), 7}, "Save", "<empty>", "", true,
+        {"nothing offered", [](DG::FileDialog&) {}, SaveChoice{Loc("/z"), 7}, "Save", "<documents>", "", true,
          "/z", 0},
-        {"cancelled", [](DG::FileDialog& d) { d.SelectFile(Loc("r.txt")); }, std::nullopt, "Save", "<empty>",
-         "r.txt", false, "<empty>", 0},
+        {"cancelled", [](DG::FileDialog& d) { d.SelectFile(Loc("r.txt")); }, std::nullopt, "Save",
+         "<documents>", "r.txt", false, "<empty>", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +136,8 @@ TEST_F(SaveDialogs, OfferFiltersFolderAndNameAndReturnTheChoice) {
         EXPECT_EQ(c.confirmed, dialog.Invoke());
         const SaveDialogView& seen = user.SaveDialogs().back();
         EXPECT_EQ(c.title, seen.title.ToUTF8());
-        EXPECT_EQ(c.folder, PathOf(seen.folder));
+        EXPECT_EQ(std::string(c.folder) == "<documents>" ? PathOf(orva::dg::DocumentsFolder()) : c.folder,
+                  PathOf(seen.folder));
         EXPECT_EQ(c.offered, seen.name.ToUTF8());
         ASSERT_EQ(2u, seen.filters.size());
         EXPECT_EQ("Text Files (*.txt)", seen.filters[0].description.ToUTF8());
