@@ -1,5 +1,6 @@
 #include "HostMenuBar.hpp"
 
+#include "CrashReport.hpp"
 #include "HostTexts.hpp"
 #include "screen/Screen.hpp"
 #include "screen/User.hpp"
@@ -54,6 +55,8 @@ bool HostMenuBar::Pick(short number, short item, std::string& reason) {
         reason = Format(HostText::MenuNoHandler, {std::to_string(item), title});
         return false;
     }
+    CrashReport::SetLastCommand(
+        screen::Quoted(menu->items[static_cast<std::size_t>(item - 1)].text.ToUTF8()));
     const GSErrCode err = menus_.Pick(owner, number, item);
     if (err != NoError) {
         if (screen::User* user = screen::Screen::Get().GetUser())

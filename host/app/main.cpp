@@ -2,6 +2,7 @@
 // does, and puts it in front of a user: the person at the terminal, a
 // script, or nobody (the menu is listed and the host ends).
 #include "AddonSession.hpp"
+#include "CrashReport.hpp"
 #include "HostMenuBar.hpp"
 #include "HostReport.hpp"
 #include "HostTexts.hpp"
@@ -137,6 +138,7 @@ bool Serve(orva::screen::User& user, orva::MenuRegistry& menus) {
 } // namespace
 
 int main(int argc, char** argv) {
+    orva::CrashReport::Install();
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
