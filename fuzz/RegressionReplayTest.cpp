@@ -34,48 +34,39 @@ void RecordFailure(const char* file, int line, const std::string& what) {
 std::vector<fs::path> FilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().filename() != ".gitkeep")
+        if (entry.is_regular_file())
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }
 
-class FuzzRegression : public testing::TestWithParam<std::string> {
+class FuzzRegression : public testing::Test {
 protected:
     void SetUp() override { OrvaFuzz::SetFailureHandler(RecordFailure); }
     void TearDown() override { OrvaFuzz::SetFailureHandler(nullptr); }
 };
 
-TEST_P(FuzzRegression, EveryFoundInputHoldsEveryProperty) {
-    const fs::path folder = fs::path(ORVA_FUZZ_REGRESSIONS) / GetParam();
-    if (!fs::is_directory(folder))
-        return; // nothing found yet for this target
-    for (const fs::path& file : FilesIn(folder)) {
-        SCOPED_TRACE(file.filename().string());
-        std::ifstream in(file, std::ios::binary);
-        ASSERT_TRUE(in) << file;
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(Targets().at(GetParam())(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                  0);
-    }
-}
-
-std::vector<std::string> TargetNames() {
-    std::vector<std::string> names;
-    for (const auto& [name, target] : Targets())
-        names.push_back(name);
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression, testing::ValuesIn(TargetNames()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
-
-// A found input in a folder that names no target would never be replayed.
-TEST(FuzzRegressionFolders, EachNamesATarget) {
+// Each folder names a target (a found input in another folder would never be
+// replayed), and each of its files holds every property of that target.
+TEST_F(FuzzRegression, EveryFoundInputHoldsEveryPropertyOfItsTarget) {
+    ASSERT_TRUE(fs::is_directory(ORVA_FUZZ_REGRESSIONS));
     for (const fs::directory_entry& entry : fs::directory_iterator(ORVA_FUZZ_REGRESSIONS)) {
         if (!entry.is_directory())
             continue;
-        EXPECT_EQ(Targets().count(entry.path().filename().string()), 1u) << entry.path();
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const auto target = Targets().find(name);
+        if (target == Targets().end()) {
+            ADD_FAILURE() << "regressions/" << name << " names no fuzz target";
+            continue;
+        }
+        for (const fs::path& file : FilesIn(entry.path())) {
+            SCOPED_TRACE(file.filename().string());
+            std::ifstream in(file, std::ios::binary);
+            ASSERT_TRUE(in) << file;
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(target->second(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+        }
     }
 }
 
