@@ -6,6 +6,7 @@
 #include "ProjectDescription.hpp"
 #include "FuzzCheck.hpp"
 #include "FuzzTargets.hpp"
+#include "ProcessFolder.hpp"
 #include "Project.hpp"
 #include "TextLines.hpp"
 
@@ -26,32 +27,18 @@ namespace fs = std::filesystem;
 // A project folder with two libraries and a few parts, made once.
 const fs::path& ProjectFolder() {
     static const fs::path folder = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string templ = std::string(base != nullptr ? base : "/tmp") + "/orva-fuzz-project-XXXXXX";
-        std::vector<char> path(templ.begin(), templ.end());
-        path.push_back('\0');
-        const fs::path made = ::mkdtemp(path.data()) != nullptr ? fs::path(path.data()) : fs::path();
+        const std::string& made = ProcessFolder("orva-fuzz-project", false);
         if (made.empty())
-            return made;
-        fs::create_directories(made / "Libraries" / "Furniture" / "Chairs");
-        fs::create_directories(made / "Embedded");
-        std::ofstream(made / "Libraries" / "Furniture" / "Chair.gsm") << "kind object\n";
-        std::ofstream(made / "Libraries" / "Furniture" / "Chairs" / "Old Chair.GSM") << "kind macro\n";
-        std::ofstream(made / "Embedded" / "Window.gsm") << "kind window\n";
-        std::ofstream(made / "House.pln") << "";
-        return made;
+            return fs::path();
+        const fs::path root(made);
+        fs::create_directories(root / "Libraries" / "Furniture" / "Chairs");
+        fs::create_directories(root / "Embedded");
+        std::ofstream(root / "Libraries" / "Furniture" / "Chair.gsm") << "kind object\n";
+        std::ofstream(root / "Libraries" / "Furniture" / "Chairs" / "Old Chair.GSM") << "kind macro\n";
+        std::ofstream(root / "Embedded" / "Window.gsm") << "kind window\n";
+        std::ofstream(root / "House.pln") << "";
+        return root;
     }();
-    // Registered once the folder is made, so that it is removed before the
-    // path itself goes.
-    static const bool removedAtExit = [] {
-        std::atexit([] {
-            std::error_code ec;
-            if (!folder.empty())
-                fs::remove_all(folder, ec);
-        });
-        return true;
-    }();
-    (void)removedAtExit;
     return folder;
 }
 

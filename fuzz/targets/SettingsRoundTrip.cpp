@@ -6,12 +6,11 @@
 #include "FuzzCheck.hpp"
 #include "FuzzTargets.hpp"
 #include "KitText.hpp"
+#include "ProcessFolder.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace OrvaFuzz {
@@ -23,29 +22,13 @@ struct Record {
     BW_String value;
 };
 
-// A settings folder of the process's own, on a memory file system where
-// there is one (every save is synced to disk).
+// The settings folder: the process's own.
 const std::string& SettingsFolder() {
-    static const std::string folder = [] {
-        const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
-        std::string templ = std::string(base != nullptr ? base : "/tmp") + "/orva-fuzz-settings-XXXXXX";
-        std::vector<char> path(templ.begin(), templ.end());
-        path.push_back('\0');
-        const char* made = ::mkdtemp(path.data());
-        const std::string result = made != nullptr ? made : "/tmp";
-        ::setenv("ORVA_SETTINGS_DIR", result.c_str(), 1);
-        return result;
+    static const std::string& folder = [&]() -> const std::string& {
+        const std::string& made = ProcessFolder("orva-fuzz-settings", true);
+        ::setenv("ORVA_SETTINGS_DIR", made.empty() ? "/nonexistent" : made.c_str(), 1);
+        return made;
     }();
-    static const bool removedAtExit = [] {
-        // The program's own folder goes when it ends; a shared one is left alone.
-        if (folder != "/tmp")
-            std::atexit([] {
-                std::remove((folder + "/OrvaPlugins.cfg").c_str());
-                ::rmdir(folder.c_str());
-            });
-        return true;
-    }();
-    (void)removedAtExit;
     return folder;
 }
 
@@ -62,6 +45,8 @@ std::vector<Record> Records() {
 } // namespace
 
 int FuzzSettingsRoundTrip(const std::uint8_t* data, std::size_t size) {
+    if (SettingsFolder().empty())
+        return 0;
     const std::string file = SettingsFolder() + "/OrvaPlugins.cfg";
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (out == nullptr)
