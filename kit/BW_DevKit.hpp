@@ -25,3 +25,4 @@
 #include "BW_SettingsFormat.hpp"
 #include "BW_String.hpp"
 #include "BW_Text_Scanner.hpp"
+#include "BW_URI.hpp"

@@ -70,8 +70,10 @@ public:
     static bool LaunchDocByPath(const BW_String& path);
     // False, opening nothing, when the location is no folder.
     static bool OpenFolderByLoc(BW_Location& location);
-    // The address in the kit's default 8-bit encoding, cut to its first 255
-    // bytes; true when the system accepted it.
+    // The address as a URI (characters beyond ASCII as their UTF-8 escapes,
+    // ASCII byte for byte; see BW_URI.hpp), cut to at most 255 bytes between
+    // characters; true when the system accepted it. False for an address
+    // holding a lone surrogate, which names no address.
     static bool LaunchURLByPath(const BW_String& url);
 
     // --- library parts of the full library ---------------------------------------

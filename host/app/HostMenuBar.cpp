@@ -1,5 +1,6 @@
 #include "HostMenuBar.hpp"
 
+#include "CrashReport.hpp"
 #include "HostTexts.hpp"
 #include "screen/WindowNames.hpp"
 
@@ -85,6 +86,8 @@ bool HostMenuBar::Pick(short number, short item, std::string& reason) {
         reason = Format(HostText::MenuNoHandler, {std::to_string(item), title});
         return false;
     }
+    CrashReport::SetLastCommand(
+        screen::Quoted(menu->items[static_cast<std::size_t>(item - 1)].text.ToUTF8()));
     // The command ran, but failed: the user is told so as of a pick that
     // could not be made, and a script fails there.
     const GSErrCode err = menus_.Pick(owner, menu->resID, item);

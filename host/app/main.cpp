@@ -1,6 +1,7 @@
 // orva-host: loads add-on bundles, starts them as the host application
 // does, and puts them in front of a user: the person at the terminal, a
 // script, or nobody (the menus are listed and the host ends).
+#include "CrashReport.hpp"
 #include "FreshSettings.hpp"
 #include "HostMenuBar.hpp"
 #include "HostReport.hpp"
@@ -188,6 +189,7 @@ int EndAddons(orva::LoadedAddons& addons, int result) {
 } // namespace
 
 int main(int argc, char** argv) {
+    orva::CrashReport::Install();
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {

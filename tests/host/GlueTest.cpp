@@ -1,9 +1,12 @@
 // The add-on glue: what it does with the host's function table, and how the
 // ACAPI calls reach the host, or answer when it is absent.
 #include "AddonProtocol.hpp"
+#include "ImportedFunctions.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -201,6 +204,66 @@ TEST_F(GlueTest, AnOlderHostsShorterTableLacksTheLaterOperations) {
     ASSERT_EQ(SetImportedFuncAddrs(&older), NoError);
     EXPECT_EQ(ACAPI_Resource_SetLanguage("ita"), APIERR_NOTSUPPORTED);
     EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), -9);
+}
+
+// Each member of the table after the size: where it lies, and whether the
+// glue's copy holds it.
+struct Member {
+    const char* name;
+    std::size_t offset;
+    bool (*kept)(const API_HostFunctionTable&);
+};
+
+#define ORVA_MEMBER(m)                                                                                       \
+    Member {                                                                                                 \
+#m, offsetof(API_HostFunctionTable, m),                                                              \
+            [](const API_HostFunctionTable& t) { return t.m != nullptr; }                                    \
+    }
+const Member kMembers[] = {
+    ORVA_MEMBER(hostContext),
+    ORVA_MEMBER(registerMenu),
+    ORVA_MEMBER(registerBuiltInLibrary),
+    ORVA_MEMBER(installMenuHandler),
+    ORVA_MEMBER(keepInMemory),
+    ORVA_MEMBER(getOwnResModule),
+    ORVA_MEMBER(resourceGetLocUStr),
+    ORVA_MEMBER(getOwnLocation),
+    ORVA_MEMBER(interfaceFunction),
+    ORVA_MEMBER(environmentFunction),
+    ORVA_MEMBER(libPartSearch),
+    ORVA_MEMBER(libPartGet),
+    ORVA_MEMBER(registerModelessWindow),
+    ORVA_MEMBER(unregisterModelessWindow),
+    ORVA_MEMBER(resourceSetLanguage),
+};
+#undef ORVA_MEMBER
+
+TEST_F(GlueTest, KeepsOnlyTheWholeMembersOfATableWhoseSizeEndsInsideOne) {
+    static_assert(std::size(kMembers) * sizeof(void*) + offsetof(API_HostFunctionTable, hostContext) ==
+                      sizeof(API_HostFunctionTable),
+                  "every member is listed");
+    RecordingHost host;
+    host.table.getOwnLocation = [](void*, IO::Location*) { return GSErrCode(-10); };
+    // Every size from the shortest accepted table to one byte past ours.
+    for (std::size_t size = API_HostFunctionTableMinSize; size <= sizeof(API_HostFunctionTable) + 1; ++size) {
+        SCOPED_TRACE(size);
+        API_HostFunctionTable sent = host.table;
+        sent.size = static_cast<UInt32>(size);
+        ASSERT_EQ(SetImportedFuncAddrs(&sent), NoError);
+        for (const Member& m : kMembers)
+            EXPECT_EQ(m.kept(Glue::Host()), m.offset + sizeof(void*) <= size) << m.name;
+        EXPECT_EQ(Glue::Host().size % sizeof(void*), 0u);
+    }
+
+    // Half of the interface function's address: its call is not supported,
+    // and nothing reaches the host.
+    API_HostFunctionTable half = host.table;
+    half.size = static_cast<UInt32>(offsetof(API_HostFunctionTable, interfaceFunction) + sizeof(void*) / 2);
+    ASSERT_EQ(SetImportedFuncAddrs(&half), NoError);
+    API_MenuItemRef ref{};
+    EXPECT_EQ(ACAPI_Interface(APIInterface_GetMenuItemFlagsID, &ref), APIERR_NOTSUPPORTED);
+    EXPECT_EQ(ACAPI_GetOwnLocation(nullptr), -10);
+    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {

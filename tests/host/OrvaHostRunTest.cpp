@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -89,10 +91,20 @@ TEST(OrvaHostRunTest, ABundleThatCannotBeUsedGivesOneErrorLine) {
         std::string bundle;
         std::string error;
     };
+    // The add-on's module cut inside its loadable parts, as an interrupted
+    // copy leaves it: the dynamic loader would die of SIGBUS (exit 135).
+    const fs::path cut = folder.FsPath() / "Cut.bundle";
+    {
+        std::ifstream in(fs::path(ORVA_ADDON_BUNDLE) / "OrvaSuiteLibrary.so", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes.resize(50000);
+        folder.Write("Cut.bundle/Cut.so", bytes);
+    }
     const Case cases[] = {
         {(folder.FsPath() / "Missing.bundle").string(), "no add-on bundle at"},
         {text.string(), "cannot load"},
         {plain.string(), "does not export GetExportedFuncAddrs"},
+        {cut.string(), "is cut short (50000 bytes, its loadable parts need "},
     };
     SettingsFolder settings;
     for (const Case& c : cases) {
@@ -104,6 +116,35 @@ TEST(OrvaHostRunTest, ABundleThatCannotBeUsedGivesOneErrorLine) {
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+}
+
+TEST(OrvaHostRunTest, AnAddonThatCrashesIsNamedInOneLine) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    ASSERT_TRUE(folder.Write("pick.script", "menu 100\npick 1\nquit\n"));
+    struct Case {
+        const char* where; // ORVA_TEST_CRASH
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const std::vector<std::string> list = {"--addon", ORVA_TRACE_BUNDLE, "--list"};
+    const Case cases[] = {
+        {"load", list, "orva-host: TraceAddon crashed while it was being loaded (signal SIGSEGV)\n"},
+        {"Initialize", list, "orva-host: TraceAddon crashed (signal SIGSEGV)\n"},
+        {"command",
+         {"--addon", ORVA_TRACE_BUNDLE, "--script", (folder.FsPath() / "pick.script").string()},
+         "orva-host: TraceAddon crashed (signal SIGSEGV); the last command was “Only item”\n"},
+    };
+    SettingsFolder settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const ProgramRun run = RunHost(settings, c.args, "int", {std::string("ORVA_TEST_CRASH=") + c.where});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.line);
+    }
+    // In the host's language.
+    const ProgramRun run = RunHost(settings, list, "ger", {"ORVA_TEST_CRASH=Initialize"});
+    EXPECT_EQ(run.err, "orva-host: TraceAddon ist abgestürzt (Signal SIGSEGV)\n");
 }
 
 TEST(OrvaHostRunTest, CommandLine) {
