@@ -38,7 +38,7 @@ int ParseCommandLine(CLI::App& app, int argc, const char* const* argv) {
                                              : UnknownWord(app, left.front()));
         return WrongCommandLine(app, mistake.what());
     } catch (const CLI::ExtrasError& mistake) {
-        const std::vector<std::string> left = app.remaining();
+        const std::vector<std::string> left = app.remaining(true);
         if (!left.empty() && left.front().size() > 1 && left.front()[0] == '-')
             return WrongCommandLine(app, UnknownWord(app, left.front()));
         return WrongCommandLine(app, mistake.what());
