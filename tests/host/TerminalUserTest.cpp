@@ -357,6 +357,30 @@ TEST_F(TerminalFixture, AnAlertDuringTheWaitIsDrawnBelowThePromptWhichComesBack)
     EXPECT_EQ(shown.find("The input has ended"), std::string::npos) << shown;
 }
 
+// A modal window that comes during the wait takes its answers at its own
+// prompt; the host's prompt comes back once it has closed, not between.
+TEST_F(TerminalFixture, AModalWindowDuringTheWaitHasItsOwnPromptsUntilItCloses) {
+    auto later = [](double seconds, std::function<void()> what) {
+        Platform::RunLoop::Main().AddTimer(
+            seconds, 0.0, [what](auto) { what(); }, Platform::RunLoop::kCommonModes,
+            Platform::RunLoop::TimeBase::Steady);
+    };
+    short closedWith = -1;
+    later(0.05, [&] { closedWith = DGModalDialog(kModule, 10, kModule, &DemoMenu::TenCallBack, 0); });
+    later(0.1, [&] { Type("3 2\n1\n"); });
+    later(0.4, [&] { Type("q\n"); });
+    std::string shown;
+    EXPECT_TRUE(Serve(shown)) << shown;
+    EXPECT_EQ(1, closedWith);
+    EXPECT_TRUE(
+        InOrder(shown, {std::string(kHostPrompt) + "\n┌─ Window 10 “Ten”", kTenPrompt, "3 2\n", "“b chosen”",
+                        kTenPrompt, "1\n", "Window 10 “Ten” closed with item 1.\n", kHostPrompt, "q\n"}));
+    const std::size_t first = shown.find(kTenPrompt);
+    const std::size_t closed = shown.find("Window 10 “Ten” closed");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(shown.substr(first, closed - first).find(kHostPrompt), std::string::npos) << shown;
+}
+
 // Saving over a file that is there is asked first; q goes back to the save
 // dialog, as its Cancel does.
 TEST_F(TerminalFixture, AFileThatIsThereIsReplacedOnlyWhenThePersonSaysSo) {

@@ -82,8 +82,12 @@ void LineInput::OnReadable() {
     source_ = 0;
 }
 
-LineInput::Read LineInput::ReadLine(std::string& line) {
+LineInput::Read LineInput::ReadLine(std::string& line, const std::function<void()>& resumed) {
+    bool first = true;
     while (lines_.empty() && !ended_) {
+        if (!first && resumed)
+            resumed();
+        first = false;
         Watch(true);
         // A read nested in this wait (an alert that came from a timer, say)
         // stops the watch once it has its line: the wait then ends, and the

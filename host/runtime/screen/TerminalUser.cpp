@@ -111,18 +111,19 @@ const char kClearScreen[] = "\x1b[H\x1b[2J";
 } // namespace
 
 // An alert, dialog or window that comes up while a prompt waits for its
-// answer (from a timer or a download): it is shown below that prompt, and
-// once it is answered the prompt is shown again, since it still waits.
+// answer (from a timer or a download) has prompts of its own; the waiting
+// one is the one to show again once it is answered (see Ask).
 class TerminalUser::Interaction {
 public:
-    explicit Interaction(TerminalUser& user) : user_(user), prompt_(user.prompt_), waiting_(user.waiting_) {
+    explicit Interaction(TerminalUser& user)
+        : user_(user), prompt_(user.prompt_), promptWindow_(user.promptWindow_), waiting_(user.waiting_) {
         user.waiting_ = false;
+        user.promptWindow_ = 0;
     }
     ~Interaction() {
         user_.prompt_ = prompt_;
+        user_.promptWindow_ = promptWindow_;
         user_.waiting_ = waiting_;
-        if (waiting_ && !user_.gaveUp_)
-            user_.Show(prompt_);
     }
     Interaction(const Interaction&) = delete;
     Interaction& operator=(const Interaction&) = delete;
@@ -130,6 +131,7 @@ public:
 private:
     TerminalUser& user_;
     const std::string prompt_;
+    const short promptWindow_;
     const bool waiting_;
 };
 
@@ -140,9 +142,15 @@ std::size_t TerminalUser::Columns() const {
     return TerminalColumns(inputFd_);
 }
 
+void TerminalUser::ShowPromptAgain() {
+    if (!(lineOpen_ && lastShown_ == prompt_))
+        Show(prompt_);
+}
+
 void TerminalUser::Show(const std::string& text) {
     if (text.empty())
         return;
+    lastShown_ = text;
     // Messages and prompts wrap like the drawings, which fit already.
     const std::string shown = (lineOpen_ && text[0] != '\n' ? "\n" : "") + WrapText(text, Columns());
     lineOpen_ = shown.back() != '\n';
@@ -159,12 +167,15 @@ bool TerminalUser::Ask(const std::string& prompt, std::string& answer, const Dra
         prompt_ = prompt;
         Show(prompt);
         waiting_ = true;
-        LineInput::Read read = input_.ReadLine(answer);
+        // Whatever came while the person was typing has been answered: the
+        // prompt, which still waits, below it.
+        const std::function<void()> resumed = [this] { ShowPromptAgain(); };
+        LineInput::Read read = input_.ReadLine(answer, resumed);
         while (read == LineInput::Read::TooLong) {
             lineOpen_ = false;
             Show((input_.IsTerminal() ? "" : "\n") +
                  Format(HostText::LineTooLong, {std::to_string(LineInput::kLineLimit)}) + "\n" + prompt);
-            read = input_.ReadLine(answer);
+            read = input_.ReadLine(answer, resumed);
         }
         waiting_ = false;
         if (read == LineInput::Read::Ended) {
@@ -312,6 +323,7 @@ Action TerminalUser::NextAction(const Screen& screen) {
     };
     if (asking == nullptr)
         Show(DrawMenus(screen.Menus(), Columns()));
+    promptWindow_ = asking != nullptr ? asking->Id() : 0;
     for (;;) {
         const std::string prompt = asking != nullptr ? Format(HostText::ModalPrompt, {WindowName(*asking)})
                                                      : Text(HostText::HostPrompt);
@@ -477,27 +489,28 @@ bool TerminalUser::Open(const OpenRequest& request) {
     if (!started)
         Show(Format(HostText::OpenerNotStarted, {Quoted(DesktopOpenerProgram())}) + "\n");
     if (waiting_)
-        Show(prompt_);
+        ShowPromptAgain();
     return started;
 }
 
 void TerminalUser::WindowShown(const dg::Dialog& window) {
     Show(DrawWindow(window, Columns()));
-    // Drawn while the person was typing: the prompt again below it.
-    if (waiting_)
-        Show(prompt_);
+    // Drawn while the person was typing: the prompt again below it, unless
+    // another modal window came, which asks for input itself next.
+    if (waiting_ && !(window.IsModal() && window.Id() != promptWindow_))
+        ShowPromptAgain();
 }
 
 void TerminalUser::WindowClosed(const dg::Dialog& window, short item) {
     Show(DrawWindowClosed(window, item));
     if (waiting_)
-        Show(prompt_);
+        ShowPromptAgain();
 }
 
 void TerminalUser::Notice(const std::string& text) {
     Show(text + "\n");
     if (waiting_)
-        Show(prompt_);
+        ShowPromptAgain();
 }
 
 } // namespace orva::screen

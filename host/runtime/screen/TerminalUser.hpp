@@ -59,6 +59,8 @@ private:
     // Shows text, on a line of its own when a prompt is waiting on the
     // line before it.
     void Show(const std::string& text);
+    // The waiting prompt, unless it is the last thing shown.
+    void ShowPromptAgain();
     // Shows the prompt and reads an answer; false at the end of input (the
     // user has then given up). redraw draws what the prompt is about, for
     // Ctrl-L.
@@ -78,9 +80,11 @@ private:
     LineInput input_;
     std::ostream& out_;
     std::ostream* transcript_;
-    std::string prompt_;    // shown again after something was drawn during the wait
-    bool waiting_ = false;  // prompt_ is waiting for its answer
-    bool lineOpen_ = false; // the last thing shown did not end its line
+    std::string prompt_;     // shown again after something was drawn during the wait
+    short promptWindow_ = 0; // the modal window prompt_ asks for, 0 for none
+    bool waiting_ = false;   // prompt_ is waiting for its answer
+    bool lineOpen_ = false;  // the last thing shown did not end its line
+    std::string lastShown_;
     bool gaveUp_ = false;
 };
 
