@@ -25,6 +25,7 @@ enum : short {
     kItemSystem = 7,
     kItemHostVersion = 8,
     kItemSpareFirst = 11, // 11 to 13: emptied
+    kItemSaved = 11,      // where the report was saved
     kItemSpareLast = 13,
     kItemSupportPage = 15,
     kItemSave = 16,
@@ -39,6 +40,7 @@ enum : long {
     kOwnReportTitle = 22,
     kOwnNotText = 23,
     kOwnNotWritten = 24,
+    kOwnSavedAs = 40,
     kCommonCancel = 5,
     kCommonOK = 64,
 };
@@ -239,7 +241,15 @@ void CDlgInfo::SaveReport() {
     if (cancelled)
         return;
     BuildData(lines);
-    if (!WriteData(location, lines))
+    if (!WriteData(location, lines)) {
+        // What an earlier save said is no answer to this one.
+        DGSetItemText(dialogID, kItemSaved, GS::UniString());
         BW_Dialog::ShowAlert(-1, BW_Resource_GetOwnString(kOwnReportTitle),
                              BW_Resource_GetOwnString(kOwnNotWritten), BW_String(""));
+        return;
+    }
+    // The user learns where the report went, to attach it to the request.
+    DGSetItemText(
+        dialogID, kItemSaved,
+        BW_HostString(BW_Resource_GetOwnString(kOwnSavedAs).Replace(BW_String("REPORTFILE"), location)));
 }

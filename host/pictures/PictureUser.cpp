@@ -31,6 +31,10 @@ std::optional<screen::SaveChoice> PictureUser::Save(const screen::SaveDialogView
     return answering_.Save(dialog);
 }
 
+bool PictureUser::ConfirmReplace(const screen::ReplaceView& question) {
+    return answering_.ConfirmReplace(question);
+}
+
 std::optional<IO::Location> PictureUser::ChooseFolder(const screen::FolderDialogView& dialog) {
     if (!answering_.HasGivenUp())
         book_.AddFolder(dialog);

@@ -25,6 +25,7 @@ public:
     void Refused(const screen::Action& action, const std::string& reason) override;
     short Alert(const screen::AlertView& alert) override;
     std::optional<screen::SaveChoice> Save(const screen::SaveDialogView& dialog) override;
+    bool ConfirmReplace(const screen::ReplaceView& question) override;
     std::optional<IO::Location> ChooseFolder(const screen::FolderDialogView& dialog) override;
     bool Open(const screen::OpenRequest& request) override;
     void WindowShown(const dg::Dialog& window) override;

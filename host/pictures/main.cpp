@@ -8,6 +8,8 @@
 #include "PictureIndex.hpp"
 #include "PictureTour.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -23,10 +25,7 @@ enum ExitCode {
     kExitFailed = 3, // the pictures could not be made
 };
 
-const char kUsage[] =
-    "usage: orva-pictures [--addon PATH] [--language SUFFIX]... [--strict] FOLDER\n"
-    "       orva-pictures --help\n"
-    "\n"
+const char kFooter[] =
     "Starts the add-on (the bundle at PATH; the library add-on of this build by default) once for\n"
     "each part of its tour and language, reaches each of its windows through the menu as a user\n"
     "does, with its checks for updates answered by a server on 127.0.0.1, and draws each window,\n"
@@ -34,10 +33,24 @@ const char kUsage[] =
     "Every text that does not fit its item, items that overlap or reach beyond their window, and\n"
     "characters no font has are reported, one line each.\n"
     "\n"
-    "  --language SUFFIX  only this language (ita int fra ger spa jap rus); may be repeated\n"
-    "  --strict           exit with 1 when anything is reported\n"
-    "\n"
-    "exit status: 0 done, 1 findings with --strict, 2 usage error, 3 the pictures could not be made\n";
+    "Exit status: 0 done, 1 findings with --strict, 2 usage error, 3 the pictures could not be made";
+
+// --help and --version on standard output with 0, a mistake on standard
+// error as one line with 2, as every tool of the project does; -1 to go on.
+int ParseCommandLine(CLI::App& app, int argc, char** argv) {
+    try {
+        app.parse(argc, argv);
+        return -1;
+    } catch (const CLI::Success& done) {
+        return app.exit(done, std::cout, std::cerr);
+    } catch (const CLI::ParseError& mistake) {
+        const std::vector<std::string> left = app.remaining();
+        const bool option = !left.empty() && left.front().size() > 1 && left.front()[0] == '-';
+        std::cerr << "orva-pictures: " << (option ? "unknown option '" + left.front() + "'" : mistake.what())
+                  << " (see --help)\n";
+        return kExitUsage;
+    }
+}
 
 // The library add-on of this build, found from where the program lies.
 std::string DefaultAddonPath() {
@@ -55,45 +68,35 @@ std::string DefaultAddonPath() {
 } // namespace
 
 int main(int argc, char** argv) {
+    CLI::App app("Draws every window, alert and save dialog of the library add-on in each of the suite's "
+                 "languages, as PNG files with an index.html beside them, and reports every text that does "
+                 "not fit its item.",
+                 "orva-pictures");
+    app.set_version_flag("--version", std::string("orva-pictures ") + ORVA_PICTURES_VERSION,
+                         "Show the version and end");
+    app.footer(kFooter);
     std::string addon;
     std::string folder;
-    std::vector<int> languages;
+    std::vector<std::string> suffixes;
     bool strict = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" && argc == 2) {
-            std::cout << kUsage;
-            return kExitDone;
-        }
-        if ((arg == "--addon" || arg == "--language") && i + 1 < argc) {
-            const std::string value = argv[++i];
-            if (arg == "--addon") {
-                addon = value;
-                continue;
-            }
-            const int index = orva::LanguageIndexOfSuffix(value);
-            if (index < 0) {
-                std::cerr << "orva-pictures: “" << value
-                          << "” is no language (ita int fra ger spa jap rus)\n";
-                return kExitUsage;
-            }
-            languages.push_back(index);
-            continue;
-        }
-        if (arg == "--strict") {
-            strict = true;
-            continue;
-        }
-        if (arg.empty() || arg[0] == '-' || !folder.empty()) {
-            std::cerr << "orva-pictures: unexpected “" << arg << "”\n" << kUsage;
-            return kExitUsage;
-        }
-        folder = arg;
-    }
-    if (folder.empty()) {
-        std::cerr << kUsage;
-        return kExitUsage;
-    }
+    app.add_option("--addon", addon, "the add-on bundle to draw")->type_name("PATH");
+    app.add_option("--language", suffixes,
+                   "only this language (ita int fra ger spa jap rus); may be repeated")
+        ->type_name("SUFFIX")
+        ->allow_extra_args(false)
+        ->check([](const std::string& value) {
+            return orva::LanguageIndexOfSuffix(value) < 0
+                       ? "“" + value + "” is no language (ita int fra ger spa jap rus)"
+                       : std::string();
+        });
+    app.add_flag("--strict", strict, "exit with 1 when anything is reported");
+    app.add_option("FOLDER", folder, "where the pictures and index.html go")->required();
+    const int parsed = ParseCommandLine(app, argc, argv);
+    if (parsed >= 0)
+        return parsed;
+    std::vector<int> languages;
+    for (const std::string& suffix : suffixes)
+        languages.push_back(orva::LanguageIndexOfSuffix(suffix));
     if (languages.empty())
         for (int i = 0; i < orva::kLanguageCount; ++i)
             languages.push_back(i);
@@ -119,7 +122,7 @@ int main(int argc, char** argv) {
     }
     for (const std::string& problem : book.Errors())
         std::cerr << "orva-pictures: " << problem << '\n';
-    std::vector<std::string> suffixes;
+    suffixes.clear();
     for (int language : languages)
         suffixes.push_back(orva::LanguageSuffix(language));
     if (!orva::pictures::WriteIndex(book, tour.AddonName(), suffixes, error)) {

@@ -204,7 +204,7 @@ TEST_F(AboutWindowRun, APersonAtTheTerminalOpensTheGuideAndReadsTheAlert) {
     EXPECT_TRUE(terminal.WaitFor([&](const std::string&) { return !fs::exists(process); })) << process;
 
     terminal.Type("7");
-    ASSERT_TRUE(shown("Press Enter for “OK”: ", 1)) << terminal.Screen();
+    ASSERT_TRUE(shown("Press Enter for “OK” (? for help): ", 1)) << terminal.Screen();
     EXPECT_NE(terminal.Screen().find("│  Error: the documentation file could not be opened."),
               std::string::npos)
         << terminal.Screen();

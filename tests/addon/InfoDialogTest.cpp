@@ -16,6 +16,7 @@
 #include "dg/DialogResourceReader.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TestUser.hpp"
+#include "screen/TextDrawing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ namespace {
 using orva::screen::Action;
 using orva::screen::AlertView;
 using orva::screen::OpenRequest;
+using orva::screen::ReplaceView;
 using orva::screen::SaveChoice;
 using orva::screen::SaveDialogView;
 
@@ -135,6 +137,19 @@ protected:
             return Action::Click(window.Id(), 1);
         };
     }
+    // Notes what item 11 says, then clicks OK.
+    static Step CloseNoting(std::string& said) {
+        return [&said](const orva::dg::Dialog& window) {
+            said = window.FindItem(11)->text.ToUTF8();
+            return Action::Click(window.Id(), 1);
+        };
+    }
+    // The message of a save to path, in the language's words.
+    std::string SavedAs(short language, const std::string& path) const {
+        std::string text = Own(language, 40);
+        text.replace(text.find("REPORTFILE"), 10, path);
+        return text;
+    }
     // The save dialog is answered with these paths in the folder in turn,
     // and cancelled once they are used up.
     void SaveAnswers(const ScratchFolder& in, std::vector<std::string> names) {
@@ -232,12 +247,13 @@ TEST_F(InfoDialogTest, SavesTheReportAsUtf8LinesWithLineFeeds) {
         ScratchFolder here;
         const std::string name = "Отчёт " + std::to_string(language) + ".txt";
         SaveAnswers(here, {name});
-        int asked = 0;
-        Steps({Click(16), CloseCounting(asked)});
+        std::string said;
+        Steps({Click(16), CloseNoting(said)});
         const std::size_t savesBefore = user.SaveDialogs().size();
         CDlgInfo dialog;
         EXPECT_TRUE(dialog.ShowDialog());
-        EXPECT_EQ(asked, 1); // the window stayed open after the save
+        // The window stayed open after the save, and says where the report went.
+        EXPECT_EQ(said, SavedAs(language, here / name));
 
         const std::string bytes = here.Read(name);
         EXPECT_EQ(bytes, Report(language));
@@ -257,6 +273,7 @@ TEST_F(InfoDialogTest, SavesTheReportAsUtf8LinesWithLineFeeds) {
     // the UTF-8 sequences of the resources.
     EXPECT_NE(Report(6).find("Версия:"), std::string::npos);
     EXPECT_NE(Report(5).find("バージョン:"), std::string::npos);
+    EXPECT_EQ(SavedAs(1, "/r.txt"), "The report was saved as “/r.txt”.");
     EXPECT_TRUE(user.Problems().empty());
 }
 
@@ -316,6 +333,13 @@ TEST_F(InfoDialogTest, SavingAgainLeavesOneReportInTheFile) {
     // A longer file was there before: nothing of it may remain.
     ASSERT_TRUE(folder.Write("report.txt", std::string(5000, 'x') + "\n"));
     SaveAnswers(folder, {"report.txt", "report.txt"});
+    std::vector<std::string> questions;
+    user.OnReplace([&](const ReplaceView& question) {
+        GS::UniString path;
+        question.file.ToPath(&path);
+        questions.push_back(path.ToUTF8());
+        return true;
+    });
     int asked = 0;
     Steps({Click(16), Click(16), CloseCounting(asked)});
     CDlgInfo dialog;
@@ -323,6 +347,51 @@ TEST_F(InfoDialogTest, SavingAgainLeavesOneReportInTheFile) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(folder.Read("report.txt"), Report(3));
     EXPECT_EQ(AlertsSince(0), std::vector<std::string>{});
+    // Each save over the file was asked for first.
+    EXPECT_EQ(questions, std::vector<std::string>(2, folder / "report.txt"));
+}
+
+TEST_F(InfoDialogTest, AReportIsSavedOverAFileOnlyWhenTheUserSaysSo) {
+    if (kSystem == nullptr)
+        GTEST_SKIP() << "no known system name for this build";
+    ScopedLanguage current(0);
+    ASSERT_TRUE(folder.Write("important.txt", "keep me\n"));
+    struct Case {
+        const char* name;
+        std::vector<std::string> answers; // the save dialog's, then it is cancelled
+        std::vector<bool> replace;        // the answers to the question, in turn
+        std::size_t saveDialogs;
+        const char* important; // important.txt afterwards
+        const char* said;      // the file item 11 names, "" none
+    } cases[] = {
+        {"kept, then cancelled", {"important.txt"}, {false}, 2, "keep me\n", ""},
+        {"kept, then another name", {"important.txt", "other.txt"}, {false}, 2, "keep me\n", "other.txt"},
+        {"replaced", {"important.txt"}, {true}, 1, nullptr, "important.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(folder.Write("important.txt", "keep me\n"));
+        ::unlink((folder / "other.txt").c_str());
+        SaveAnswers(folder, c.answers);
+        auto next = std::make_shared<std::size_t>(0);
+        user.OnReplace([&c, next](const ReplaceView&) { return c.replace.at((*next)++); });
+        const std::size_t savesBefore = user.SaveDialogs().size();
+        std::string said;
+        Steps({Click(16), CloseNoting(said)});
+        CDlgInfo dialog;
+        EXPECT_TRUE(dialog.ShowDialog());
+        EXPECT_EQ(*next, c.replace.size());
+        ASSERT_EQ(user.SaveDialogs().size() - savesBefore, c.saveDialogs);
+        if (c.saveDialogs == 2) {
+            // The dialog came back on the name that was kept, in its folder.
+            const SaveDialogView& again = user.SaveDialogs().back();
+            EXPECT_EQ(again.name.ToUTF8(), "important.txt");
+            EXPECT_EQ(orva::screen::PathText(again.folder), folder.Path());
+        }
+        EXPECT_EQ(folder.Read("important.txt"), c.important != nullptr ? c.important : Report(0));
+        EXPECT_EQ(said, *c.said == '\0' ? "" : SavedAs(0, folder / c.said));
+    }
+    EXPECT_TRUE(user.Problems().empty());
 }
 
 TEST_F(InfoDialogTest, AReportThatCannotBeWrittenIsToldAndTheWindowStaysOpen) {
@@ -345,6 +414,8 @@ TEST_F(InfoDialogTest, AReportThatCannotBeWrittenIsToldAndTheWindowStaysOpen) {
     ASSERT_TRUE(folder.MakeFolder("locked"));
     ASSERT_EQ(::chmod((folder / "locked").c_str(), 0555), 0);
     ASSERT_EQ(::symlink("/dev/full", (folder / "full.txt").c_str()), 0);
+    ASSERT_TRUE(folder.Write("earlier.txt", ""));
+    ASSERT_EQ(::chmod((folder / "earlier.txt").c_str(), 0666), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.unprivileged && ::access("/dev/full", W_OK) != 0) {
@@ -354,18 +425,20 @@ TEST_F(InfoDialogTest, AReportThatCannotBeWrittenIsToldAndTheWindowStaysOpen) {
         const std::string outcome = ChildProcess::Run(
             [&] {
                 ScopedLanguage current(6);
-                SaveAnswers(folder, {c.chosen});
-                int asked = 0;
-                Steps({Click(16), CloseCounting(asked)});
+                // An earlier report was saved: what the window said of it goes.
+                SaveAnswers(folder, {"earlier.txt", c.chosen});
+                user.OnReplace([](const ReplaceView&) { return true; });
+                std::string said;
+                Steps({Click(16), Click(16), CloseNoting(said)});
                 CDlgInfo dialog;
                 const bool closedWithOK = dialog.ShowDialog();
                 std::string told;
                 for (const std::string& alert : AlertsSince(0))
                     told += alert + "\n";
-                return std::to_string(closedWithOK) + " asked " + std::to_string(asked) + "\n" + told;
+                return std::to_string(closedWithOK) + " said \"" + said + "\"\n" + told;
             },
             c.unprivileged);
-        EXPECT_EQ(outcome, "1 asked 1\n" + NotWritten(6) + "\n");
+        EXPECT_EQ(outcome, "1 said \"\"\n" + NotWritten(6) + "\n");
     }
     struct stat st;
     ASSERT_EQ(::stat((folder / "taken.txt").c_str(), &st), 0);

@@ -1,13 +1,20 @@
 // Alerts, file types and the save and folder dialogs, through the test user.
 #include "DialogTestSupport.hpp"
+#include "dg/DocumentsFolder.hpp"
 
 #include "FTM.hpp"
+#include "ScratchFolder.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
 using namespace dgtest;
 using orva::screen::AlertView;
 using orva::screen::FolderDialogView;
+using orva::screen::ReplaceView;
 using orva::screen::SaveChoice;
 using orva::screen::SaveDialogView;
 
@@ -104,7 +111,7 @@ TEST_F(SaveDialogs, OfferFiltersFolderAndNameAndReturnTheChoice) {
         std::function<void(DG::FileDialog&)> setUp;
         std::optional<SaveChoice> answer;
         const char* title;
-        const char* folder;
+        const char* folder; // "<documents>": none given, so the host's documents folder
         const char* offered;
         bool confirmed;
         const char* file;
@@ -120,10 +127,10 @@ TEST_F(SaveDialogs, OfferFiltersFolderAndNameAndReturnTheChoice) {
          "/tmp/reports/Mine.TXT", 0},
         {"a path sets the folder too", [](DG::FileDialog& d) { d.SelectFile(Loc("/home/a b/x.csv"), true); },
          SaveChoice{Loc("/home/a b/y.csv"), 1}, "Save", "/home/a b", "x.csv", true, "/home/a b/y.csv", 1},
-        {"nothing offered", [](DG::FileDialog&) {}, SaveChoice{Loc("/z"), 7}, "Save", "<empty>", "", true,
+        {"nothing offered", [](DG::FileDialog&) {}, SaveChoice{Loc("/z"), 7}, "Save", "<documents>", "", true,
          "/z", 0},
-        {"cancelled", [](DG::FileDialog& d) { d.SelectFile(Loc("r.txt")); }, std::nullopt, "Save", "<empty>",
-         "r.txt", false, "<empty>", 0},
+        {"cancelled", [](DG::FileDialog& d) { d.SelectFile(Loc("r.txt")); }, std::nullopt, "Save",
+         "<documents>", "r.txt", false, "<empty>", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +142,8 @@ TEST_F(SaveDialogs, OfferFiltersFolderAndNameAndReturnTheChoice) {
         EXPECT_EQ(c.confirmed, dialog.Invoke());
         const SaveDialogView& seen = user.SaveDialogs().back();
         EXPECT_EQ(c.title, seen.title.ToUTF8());
-        EXPECT_EQ(c.folder, PathOf(seen.folder));
+        EXPECT_EQ(std::string(c.folder) == "<documents>" ? PathOf(orva::dg::DocumentsFolder()) : c.folder,
+                  PathOf(seen.folder));
         EXPECT_EQ(c.offered, seen.name.ToUTF8());
         ASSERT_EQ(2u, seen.filters.size());
         EXPECT_EQ("Text Files (*.txt)", seen.filters[0].description.ToUTF8());
@@ -169,6 +177,72 @@ TEST_F(SaveDialogs, TheNameComesBackAsTypedUnlessAskedToAddTheExtension) {
         ASSERT_TRUE(dialog.Invoke());
         EXPECT_EQ(c.result, PathOf(dialog.GetSelectedFile(0)));
     }
+}
+
+// As desktop save dialogs do: a file that is there is replaced only when the
+// user says so; otherwise the dialog comes back on the name chosen.
+TEST_F(SaveDialogs, AFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.Write("important.txt", "keep me"));
+    ASSERT_TRUE(folder.MakeFolder("reports"));
+    ASSERT_EQ(0, ::symlink((folder / "nowhere").c_str(), (folder / "link.txt").c_str()));
+    FTM::FileTypeManager manager("Module");
+    const FTM::TypeID text =
+        manager.AddType(FTM::FileType("Text", "txt", FTM::FourCC("GSAC"), FTM::FourCC("TEXT"), 145));
+    struct Case {
+        const char* name;
+        short option;
+        std::vector<std::string> chosen; // the save dialog's answers, then cancelled
+        std::vector<bool> replace;       // the answers to the question
+        std::vector<std::string> asked;  // the files the question named
+        const char* result;              // nullptr: cancelled
+    } cases[] = {
+        {"a new name", DG::FileDialog::NameAsTyped, {"new.txt"}, {}, {}, "new.txt"},
+        {"replaced", DG::FileDialog::NameAsTyped, {"important.txt"}, {true}, {"important.txt"}, "important.txt"},
+        {"kept, then another", DG::FileDialog::NameAsTyped, {"important.txt", "other.txt"}, {false},
+         {"important.txt"}, "other.txt"},
+        {"kept, then cancelled", DG::FileDialog::NameAsTyped, {"important.txt"}, {false}, {"important.txt"},
+         nullptr},
+        // The name as it is saved, with the extension the dialog adds.
+        {"there once the extension is added", DG::FileDialog::AddExtension, {"important"}, {true},
+         {"important.txt"}, "important.txt"},
+        {"a link that leads nowhere is there", DG::FileDialog::NameAsTyped, {"link.txt"}, {true}, {"link.txt"},
+         "link.txt"},
+        // A folder is no file to replace; the writer cannot open it and says so.
+        {"a folder", DG::FileDialog::NameAsTyped, {"reports"}, {}, {}, "reports"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DG::FileDialog dialog(DG::FileDialog::Save);
+        ASSERT_TRUE(dialog.AddFilter(text, c.option));
+        dialog.SetTitle(U("Save the report"));
+        dialog.SetFolder(Loc(folder.Path().c_str()));
+        const std::size_t savesBefore = user.SaveDialogs().size();
+        std::size_t answered = 0;
+        user.OnSave([&](const SaveDialogView&) -> std::optional<SaveChoice> {
+            if (answered >= c.chosen.size())
+                return std::nullopt;
+            return SaveChoice{Loc((folder / c.chosen[answered++]).c_str()), 0};
+        });
+        std::vector<std::string> asked;
+        user.OnReplace([&](const ReplaceView& question) {
+            EXPECT_EQ("Save the report", question.title.ToUTF8());
+            asked.push_back(PathOf(question.file).substr(folder.Path().size() + 1));
+            return c.replace.at(asked.size() - 1);
+        });
+        EXPECT_EQ(c.result != nullptr, dialog.Invoke());
+        EXPECT_EQ(c.asked, asked);
+        EXPECT_EQ(c.result != nullptr ? folder / c.result : "<empty>", PathOf(dialog.GetSelectedFile(0)));
+        // Each answer that kept the file brought the dialog back, on that name.
+        const std::size_t kept = static_cast<std::size_t>(std::count(c.replace.begin(), c.replace.end(), false));
+        ASSERT_EQ(1 + kept, user.SaveDialogs().size() - savesBefore);
+        if (kept > 0) {
+            EXPECT_EQ(folder.Path(), PathOf(user.SaveDialogs().back().folder));
+            EXPECT_EQ("important.txt", user.SaveDialogs().back().name.ToUTF8());
+        }
+    }
+    EXPECT_EQ("keep me", folder.Read("important.txt")); // the dialog itself writes nothing
+    EXPECT_TRUE(user.Problems().empty());
 }
 
 TEST_F(SaveDialogs, CannotBeShownWithoutAUserOrOfAnotherKind) {

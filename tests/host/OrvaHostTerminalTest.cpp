@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,108 @@ TEST(OrvaHostTerminalTest, ANewUserPicksFromTheMenuAndIsToldWhatWentWrong) {
     EXPECT_EQ(terminal.ExitStatus(), 0) << terminal.Screen();
     // Switched off, on, and off again: the switch is stored as off.
     EXPECT_EQ(settings.Own(), "$AutoUpdate: 0\n");
+}
+
+// What a new user met at a terminal and no longer meets: a menu number that
+// is not there told as "no menu", keys that are no text echoed into a
+// message, an alert drawn on the prompt's line, "?" and "q" refused at an
+// alert, a window told as closed with item 0, empty items listed as texts,
+// "?" taken as a file name; and, in French, the same in the host's words.
+TEST(OrvaHostTerminalTest, TheRoughEdgesAreGone) {
+    const std::string tmux = FindProgram("tmux");
+    if (tmux.empty())
+        GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
+    struct Case {
+        const char* language;
+        const char* prompt;
+        const char* noMenuTwo;
+        const char* alertPrompt;
+        const char* alertHelp;
+        const char* closed;
+        const char* emptyItems;
+        const char* folderLine;
+        const char* saveHelp;
+    } cases[] = {
+        {"int", kPrompt, "There is only one menu, so there is no menu 2: type the item’s number alone",
+         "Press Enter for “OK” (? for help): ",
+         "Press Enter, or type 1 or q, to press the alert’s only button, “OK”.",
+         "Window 32755 “OrvaSuiteLibrary” closed.\n", "│  Items without text: 11, 12, 13\n",
+         "│  Folder: ", "Type the file’s name, or its path: a name alone is saved in the folder shown"},
+        {"fra", "Commande de menu, @fenêtre élément, ou q pour quitter (? pour l’aide) : ",
+         "Il n’y a qu’un seul menu, donc pas de menu 2 : tapez seulement le numéro de la commande",
+         "Appuyez sur Entrée pour « OK » (? pour l’aide) : ",
+         "Appuyez sur Entrée, ou tapez 1 ou q, pour appuyer sur le seul bouton de l’alerte, « OK ».",
+         "La fenêtre 32755 « OrvaSuiteLibrary » s’est fermée.\n", "│  Éléments sans texte : 11, 12, 13\n",
+         "│  Dossier : ",
+         "Tapez le nom du fichier, ou son chemin : un nom seul est enregistré dans le dossier affiché"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        // The automatic check is off: the check below is the only one, and fails at once.
+        SettingsFolder settings("$AutoUpdate: 0\n$Language_str: int\n");
+        ScratchFolder home;
+        ASSERT_TRUE(home.MakeFolder("Documents"));
+        const Terminal terminal(tmux, {"env", settings.Environment(),
+                                       std::string("ORVA_HOST_LANGUAGE=") + c.language, "HOME=" + home.Path(),
+                                       "XDG_CONFIG_HOME=" + home.Path() + "/config",
+                                       "ORVA_UPDATE_SERVER=http://127.0.0.1:9", ORVA_HOST_EXE});
+        ASSERT_TRUE(terminal.Started());
+        const std::string prompt = c.prompt;
+        auto shows = [&](const std::string& part, std::size_t times = 1) {
+            return terminal.WaitFor([&](const std::string& screen) { return Count(screen, part) >= times; });
+        };
+        ASSERT_TRUE(shows(prompt)) << terminal.Screen();
+
+        terminal.Type("2.1");
+        ASSERT_TRUE(shows(c.noMenuTwo)) << terminal.Screen();
+
+        // Ctrl-L draws the screen again; an arrow key is no menu item's name.
+        terminal.Press("C-l");
+        terminal.Press("Enter");
+        ASSERT_TRUE(terminal.WaitFor([&](const std::string&) {
+            const std::string visible = terminal.Visible();
+            return visible.rfind("┌─ Menu 32501", 0) == 0 && visible.find("2.1") == std::string::npos;
+        })) << terminal.Visible();
+        terminal.Press("Up");
+        terminal.Press("Enter");
+        ASSERT_TRUE(shows(prompt, 4)) << terminal.Screen();
+
+        // The check fails: its window closes and the alert comes, below the prompt.
+        terminal.Type("3");
+        ASSERT_TRUE(shows("┌─ ")) << terminal.Screen();
+        ASSERT_TRUE(shows(c.closed)) << terminal.Screen();
+        ASSERT_TRUE(shows(c.alertPrompt)) << terminal.Screen();
+        terminal.Type("?");
+        ASSERT_TRUE(shows(c.alertHelp)) << terminal.Screen();
+        // q closes the alert, and the host's prompt, which waited, is there again.
+        const std::size_t prompts = Count(terminal.Screen(), prompt);
+        terminal.Type("q");
+        ASSERT_TRUE(shows(prompt, prompts + 1)) << terminal.Screen();
+
+        // The Information window and its save dialog.
+        terminal.Type("5");
+        ASSERT_TRUE(shows(c.emptyItems)) << terminal.Screen();
+        terminal.Type("16");
+        ASSERT_TRUE(shows(c.folderLine + home.Path() + "/Documents\n")) << terminal.Screen();
+        terminal.Type("?");
+        ASSERT_TRUE(shows(c.saveHelp)) << terminal.Screen();
+        terminal.Type("-");
+        terminal.Type("1");
+        terminal.Type("q");
+        EXPECT_EQ(terminal.ExitStatus(), 0) << terminal.Screen();
+
+        const std::string screen = terminal.Screen();
+        EXPECT_EQ(screen.find("No menu item begins"), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("Aucune commande de menu"), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("“”"), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("« »"), std::string::npos) << screen;
+        EXPECT_FALSE(home.Exists("Documents/?"));
+        // Every frame starts on a line of its own.
+        std::istringstream lines(screen);
+        for (std::string line; std::getline(lines, line);)
+            for (const char* frame : {"┌─", "└─"})
+                EXPECT_TRUE(line.find(frame) == 0 || line.find(frame) == std::string::npos) << line;
+    }
 }
 
 } // namespace

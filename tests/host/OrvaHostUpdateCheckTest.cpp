@@ -205,4 +205,31 @@ INSTANTIATE_TEST_SUITE_P(Scripts, OrvaHostUpdateCheckTest, testing::ValuesIn(kCa
                              return name;
                          });
 
+// The result window closes itself when its download button asks for the
+// page: the transcript says it closed, with no item that the user did not
+// click, in the host's language.
+TEST(OrvaHostUpdateWindowTest, ClosedByItsDownloadButtonIsToldAsClosed) {
+    const struct {
+        const char* language;
+        const char* closed;
+    } cases[] = {
+        {"int", "Window 32755 “OrvaSuiteLibrary” closed.\n"},
+        {"ger", "Das Fenster 32755 „OrvaSuiteLibrary“ wurde geschlossen.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        TestHttpServer server;
+        server.Serve(kVersionsPath, Published(kSameRelease));
+        SettingsFolder settings;
+        ScratchFolder scripts;
+        ASSERT_TRUE(scripts.Write("check.script", "menu 32501\npick 3\nwindow 32755\nwait 20\nclick 7\n"
+                                                  "expect no window 32755\n"));
+        const ProgramRun run = RunHost(settings, {"--script", scripts / "check.script"}, c.language,
+                                       {"ORVA_UPDATE_SERVER=" + server.Url("")});
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.closed), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find(" 0."), std::string::npos) << run.out;
+    }
+}
+
 } // namespace

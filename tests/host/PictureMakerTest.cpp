@@ -137,9 +137,9 @@ TEST(PictureMaker, RefusesWhatItCannotDo) {
         int exitCode;
         const char* says;
     } cases[] = {
-        {{}, 2, "usage: orva-pictures"},
+        {{}, 2, "orva-pictures: FOLDER is required"},
         {{"--language", "xyz", out.Path()}, 2, "“xyz” is no language"},
-        {{"--bogus", out.Path()}, 2, "unexpected “--bogus”"},
+        {{"--bogus", out.Path()}, 2, "unknown option '--bogus'"},
         {{"--addon", out / "nothing.bundle", out.Path()}, 3, "there is no add-on bundle at"},
     };
     for (const auto& c : cases) {

@@ -66,6 +66,8 @@ TEST(ScriptParse, RefusesStepsThatDoNotFitNamingTheLine) {
          "s.txt:1: wrong arguments; the step is written: wait S | wait window N S | wait closed N S"},
         {"menu", "s.txt:1: wrong arguments; the step is written: menu N | menu \"TITLE\""},
         {"cancel now", "s.txt:1: wrong arguments; the step is written: cancel"},
+        {"replace", "s.txt:1: wrong arguments; the step is written: replace yes | replace no"},
+        {"replace maybe", "s.txt:1: wrong arguments; the step is written: replace yes | replace no"},
         {"expect item 3 purple", nullptr},
         {"expect title Ten", nullptr},
         {"expect item 3 row 1 colour 5", nullptr},
@@ -210,6 +212,11 @@ TEST_F(ScriptFixture, FailsNamingTheLineAndWhatWasSeen) {
         {"cancel",
          "s.txt:1: there is no save or folder dialog to answer: the host is waiting for a command and no "
          "window is open"},
+        {"replace yes",
+         "s.txt:1: no save dialog asks whether to replace a file: the host is waiting for a command and no "
+         "window is open"},
+        {"menu 5\npick 5\nsave\nreplace no", "s.txt:4: the save dialog “Save the notes” is up; answer it with "
+                                              "“choose \"PATH\"” or “cancel” first"},
         {"expect title \"x\"",
          "s.txt:1: this check is about a window or a menu, but the steps are about nothing (no "
          "window, alert, dialog or menu has been named yet)"},
@@ -235,6 +242,66 @@ TEST_F(ScriptFixture, FailsNamingTheLineAndWhatWasSeen) {
         for (const orva::dg::Dialog* window : Manager().ShownWindows())
             DGModelessClose(window->Id());
     }
+}
+
+// The save dialog asks before it replaces a file; a step answers, and the
+// steps after it go on from there, each played once.
+TEST_F(ScriptFixture, TheQuestionWhetherToReplaceAFileIsAnsweredByAStep) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.Write("notes.txt", "mine"));
+    ::setenv("ORVA_SCRIPT_TEST_DIR", folder.Path().c_str(), 1);
+    // The dialog opens in the documents folder: here, the home folder.
+    ::setenv("HOME", folder.Path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    const Played played = Play(R"(menu 5
+pick 5
+save
+expect folder "${ORVA_SCRIPT_TEST_DIR}"
+choose "notes.txt"
+replace no
+save
+expect name "notes.txt"
+choose "${ORVA_SCRIPT_TEST_DIR}/other.txt"
+expect item 2 unchecked
+pick 5
+save
+choose "notes.txt"
+replace yes
+pick 2
+)");
+    EXPECT_TRUE(played.quit) << played.failure << "\n" << played.transcript;
+    EXPECT_EQ((std::vector<short>{5, 5, 2}), menu.picks);
+    EXPECT_EQ(folder.Path() + "/notes.txt", menu.saved);
+    EXPECT_TRUE(menu.checked);
+    for (const std::string& part : {std::string("▶ line 5: choose \"notes.txt\"\n"),
+                                    std::string("┌─ Save the notes — replace the file?\n"),
+                                    "│  A file named “notes.txt” is already in the folder " + folder.Path() +
+                                        ". Replacing it overwrites what it holds.\n",
+                                    std::string("│  [1] “Replace”   [2] “Cancel”\n"),
+                                    std::string("▶ line 6: replace no\n"), std::string("▶ line 7: save\n"),
+                                    std::string("▶ line 14: replace yes\n"), std::string("▶ line 15: pick 2\n")}) {
+        const std::size_t at = played.transcript.find(part);
+        EXPECT_NE(std::string::npos, at) << part << "\n" << played.transcript;
+    }
+
+    const std::string question = "the save dialog asks whether to replace “" + folder.Path() + "/notes.txt”";
+    struct Case {
+        const char* script;
+        std::string failure;
+    } cases[] = {
+        {"menu 5\npick 5\nsave\nchoose \"notes.txt\"\npick 2",
+         "s.txt:5: " + question + "; answer it with “replace yes” or “replace no” first"},
+        {"menu 5\npick 5\nsave\nchoose \"notes.txt\"\nsave",
+         "s.txt:5: expected the save dialog, but " + question},
+        {"menu 5\npick 5\nsave\nchoose \"notes.txt\"", "s.txt:4: the script has ended, but " + question},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Played failed = Play(c.script);
+        EXPECT_FALSE(failed.quit);
+        EXPECT_EQ(c.failure, failed.failure);
+    }
+    EXPECT_EQ("mine", folder.Read("notes.txt")); // a save dialog writes nothing itself
 }
 
 TEST_F(ScriptFixture, AWaitGivesUpAtItsTimeLimit) {

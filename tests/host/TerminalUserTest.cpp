@@ -112,87 +112,53 @@ TEST_F(TerminalFixture, DrawsWindowsAndTakesClicksAndSelections) {
 
 TEST_F(TerminalFixture, BadInputGetsAClearMessageAndThePromptAgain) {
     ScratchFolder folder;
-    Type("bogus\ns\n@20 1\n6\nopen\nx y z\n4\n3 9\n7\n?\n1\n" // menus, then window 10
-         "4\n7\n\n2\n"                                        // the alert
+    // The save dialog opens in the documents folder, here the home folder.
+    ::setenv("HOME", folder.Path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    Type("bogus\ns\n@20 1\n6\n2.1\nopen\nx y z\n4\n3 9\n7\n?\n1\n" // menus, then window 10
+         "4\n7\n\nq\n?\n2\n"                                       // the alert
          "5\n/nonexistent-folder/x.txt\n" +
          folder.Path() +
-         "\n-\n" // a save dialog, cancelled
-         "5\n" +
-         folder.Path() + "/n.txt\nq\n");
+         "\n?\n-\n" // a save dialog, cancelled
+         "5\nn.txt\nq\n");
     std::string shown;
     EXPECT_TRUE(Serve(shown));
     EXPECT_EQ((std::vector<short>{1, 4, 5, 5}), menu.picks);
     EXPECT_EQ(folder.Path() + "/n.txt", menu.saved);
     const std::string savePrompt = "File name (Enter for “notes.txt”, - to cancel): ";
-    const std::string alertPrompt = "Number of the button to press: ";
+    const std::string alertPrompt = "Number of the button to press (? for help): ";
     EXPECT_TRUE(InOrder(
-        shown, {kHostPrompt,
-                "bogus\n",
-                "No menu item begins with “bogus”.\n",
-                kHostPrompt,
-                "s\n",
-                // Wrapped to the 80 columns of a screen whose width is not known.
-                "Several menu items begin with “s”: “Start later”, “Save as”. Type more of the\n"
-                "name, or the item’s number.\n",
-                kHostPrompt,
-                "@20 1\n",
-                "No window 20 is open.\n",
-                kHostPrompt,
-                "6\n",
-                "no such item\n",
-                kHostPrompt,
-                "open\n",
-                "┌─ Window 10 “Ten”",
-                kTenPrompt,
-                "x y z\n",
-                "“x y z” is not understood here; type ? for help.\n",
-                kTenPrompt,
-                "4\n",
-                "Item 4 cannot be clicked (kind: text); only buttons can.\n",
-                kTenPrompt,
-                "3 9\n",
-                "List 3 has no row 9; it has 2 rows.\n",
-                kTenPrompt,
-                "7\n",
-                "Item 7 is hidden.\n",
-                kTenPrompt,
-                "?\n",
-                "Type the number of a button to click it, for example 1.\n",
-                kTenPrompt,
-                "1\n",
-                "Window 10 “Ten” closed with item 1.\n",
-                kHostPrompt,
-                "4\n",
-                "┌─ Alert: Careful",
-                "│  Danger ahead",
-                "│  [1] “Go on”   [2] “Stop”",
-                alertPrompt,
-                "7\n",
-                "The alert has no button “7”.\n",
-                alertPrompt,
-                "\n",
-                "The alert has no button “”.\n",
-                alertPrompt,
-                "2\n",
-                kHostPrompt,
-                "5\n",
-                "┌─ Save dialog: Save the notes",
-                "Folder: (the current folder)",
-                "Name: “notes.txt”",
-                savePrompt,
-                "/nonexistent-folder/x.txt\n",
-                "The folder /nonexistent-folder does not exist.\n",
-                savePrompt,
-                folder.Path() + "\n",
-                folder.Path() + " is a folder; a file name is needed.\n",
-                savePrompt,
-                "-\n",
-                kHostPrompt,
-                "5\n",
-                savePrompt,
-                folder.Path() + "/n.txt\n",
-                kHostPrompt,
-                "q\n"}));
+        shown,
+        {kHostPrompt, "bogus\n", "No menu item begins with “bogus”.\n", kHostPrompt, "s\n",
+         // Wrapped to the 80 columns of a screen whose width is not known.
+         "Several menu items begin with “s”: “Start later”, “Save as”. Type more of the\n"
+         "name, or the item’s number.\n",
+         kHostPrompt, "@20 1\n", "No window 20 is open.\n", kHostPrompt, "6\n", "no such item\n", kHostPrompt,
+         // There is a menu, and the message says how to pick from it.
+         "2.1\n",
+         "There is only one menu, so there is no menu 2: type the item’s number alone, for\n"
+         "example 2.\n",
+         kHostPrompt, "open\n", "┌─ Window 10 “Ten”", kTenPrompt, "x y z\n",
+         "“x y z” is not understood here; type ? for help.\n", kTenPrompt, "4\n",
+         "Item 4 cannot be clicked (kind: text); only buttons can.\n", kTenPrompt, "3 9\n",
+         "List 3 has no row 9; it has 2 rows.\n", kTenPrompt, "7\n", "Item 7 is hidden.\n", kTenPrompt, "?\n",
+         "Type the number of a button to click it, for example 1.\n", kTenPrompt, "1\n",
+         "Window 10 “Ten” closed with item 1.\n", kHostPrompt, "4\n", "┌─ Alert: Careful", "│  Danger ahead",
+         "│  [1] “Go on”   [2] “Stop”", alertPrompt, "7\n", "The alert has no button “7”.\n", alertPrompt,
+         "\n", "The alert has no button “”.\n", alertPrompt,
+         // No button of this alert only closes it.
+         "q\n",
+         "This alert has several buttons and none of them only closes it: type the number\n"
+         "of the one to press.\n",
+         alertPrompt, "?\n", "Type the number of the button to press, for example 1: 1 “Go on”, 2 “Stop”.\n",
+         alertPrompt, "2\n", kHostPrompt, "5\n", "┌─ Save dialog: Save the notes",
+         "Folder: " + folder.Path() + "\n", "Name: “notes.txt”", savePrompt, "/nonexistent-folder/x.txt\n",
+         "The folder /nonexistent-folder does not exist.\n", savePrompt, folder.Path() + "\n",
+         folder.Path() + " is a folder; a file name is needed.\n", savePrompt,
+         // Help, not a file named "?".
+         "?\n", "Type the file’s name, or its path: a name alone is saved in the folder shown", folder.Path(),
+         savePrompt, "-\n", kHostPrompt, "5\n", savePrompt, "n.txt\n", kHostPrompt, "q\n"}));
+    EXPECT_FALSE(folder.Exists("?"));
 }
 
 TEST_F(TerminalFixture, AnAlertWithOneButtonTakesEnterAndTheEndOfInputGivesUp) {
@@ -203,8 +169,8 @@ TEST_F(TerminalFixture, AnAlertWithOneButtonTakesEnterAndTheEndOfInputGivesUp) {
     EXPECT_FALSE(Serve(shown, &transcript));
     // Window 10 was waiting when the input ended: it closed with no item.
     EXPECT_EQ(0, menu.lastResult);
-    EXPECT_TRUE(InOrder(shown, {kTenPrompt, "\nThe input has ended; the host gives up.\n",
-                                "Window 10 “Ten” closed with item 0.\n"}));
+    EXPECT_TRUE(InOrder(
+        shown, {kTenPrompt, "\nThe input has ended; the host gives up.\n", "Window 10 “Ten” closed.\n"}));
     EXPECT_EQ(shown, transcript); // the transcript holds what was shown and typed
 
     orva::screen::AlertView alert;
@@ -212,15 +178,21 @@ TEST_F(TerminalFixture, AnAlertWithOneButtonTakesEnterAndTheEndOfInputGivesUp) {
     alert.buttons[0] = U("OK");
     int fds[2];
     ASSERT_EQ(0, ::pipe(fds));
-    ASSERT_EQ(1, ::write(fds[1], "\n", 1));
+    ASSERT_EQ(5, ::write(fds[1], "\n?\nq\n", 5));
     std::ostringstream out;
     {
         TerminalUser person(fds[0], out);
-        EXPECT_EQ(1, person.Alert(alert));
+        EXPECT_EQ(1, person.Alert(alert)); // Enter
+        EXPECT_EQ(1, person.Alert(alert)); // help, then q
     }
     ::close(fds[0]);
     ::close(fds[1]);
-    EXPECT_TRUE(InOrder(out.str(), {"┌─ Alert", "│  Saved.", "│  [1] “OK”", "Press Enter for “OK”: "}));
+    const std::string prompt = "Press Enter for “OK” (? for help): ";
+    EXPECT_TRUE(
+        InOrder(out.str(),
+                {"┌─ Alert", "│  Saved.", "│  [1] “OK”", prompt, "\n", "┌─ Alert", prompt, "?\n",
+                 "Press Enter, or type 1 or q, to press the alert’s only button, “OK”.\n", prompt, "q\n"}));
+    EXPECT_EQ(out.str().find("has no button"), std::string::npos);
 }
 
 TEST_F(TerminalFixture, TheRunLoopTurnsWhileAModalWindowWaits) {
@@ -250,7 +222,7 @@ TEST_F(TerminalFixture, AWindowShownWhileThePersonTypesIsDrawnWithThePromptAgain
     EXPECT_TRUE(Serve(shown));
     EXPECT_TRUE(InOrder(shown, {kHostPrompt, "3\n", kHostPrompt, "\n┌─ Window 20 “Twenty”, 200 × 100",
                                 "│    2  text       “Status”", "└─\n", kHostPrompt, "@20 1\n",
-                                "Window 20 “Twenty” closed with item 0.\n"}));
+                                "Window 20 “Twenty” closed.\n"}));
 }
 
 // With one window open its number may be left out.
@@ -339,6 +311,113 @@ TEST(LineInput, TakesLinesUpToTheLimitAndDropsLongerOnesWhole) {
         {Read::Ended, ""},
     };
     EXPECT_TRUE(read == expected);
+}
+
+// What a terminal sends for keys that are no text: the escape sequences of
+// arrow keys are left out of the answer, and Ctrl-L draws the screen again.
+TEST_F(TerminalFixture, ControlKeysAreLeftOutAndCtrlLDrawsTheScreenAgain) {
+    Type("\x1b[A\n"
+         "\x1b[D2\x1bOB\n"
+         "\x0c\n"
+         "\x1b[1;5C\x7fq\n");
+    std::string shown;
+    EXPECT_TRUE(Serve(shown));
+    EXPECT_EQ((std::vector<short>{2}), menu.picks);
+    EXPECT_TRUE(InOrder(shown, {kHostPrompt, "\n", kHostPrompt, "2\n", "  2  ✓ Toggle", kHostPrompt, "\n",
+                                "┌─ Menu 5 “Demo”", "  2  ✓ Toggle", kHostPrompt, "q\n"}));
+    std::size_t menusDrawn = 0;
+    for (std::size_t at = shown.find("┌─ Menu 5"); at != std::string::npos;
+         at = shown.find("┌─ Menu 5", at + 1))
+        ++menusDrawn;
+    EXPECT_EQ(3u, menusDrawn);
+    EXPECT_EQ(shown.find("No menu item begins"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find_first_of("\x1b\x0c\x7f"), std::string::npos) << shown;
+}
+
+// An alert that comes while the host waits for a command (from a timer, as
+// a failed update check's does) is drawn below the prompt, and once it is
+// answered the prompt is there again and takes input.
+TEST_F(TerminalFixture, AnAlertDuringTheWaitIsDrawnBelowThePromptWhichComesBack) {
+    auto later = [](double seconds, std::function<void()> what) {
+        Platform::RunLoop::Main().AddTimer(
+            seconds, 0.0, [what](auto) { what(); }, Platform::RunLoop::kCommonModes,
+            Platform::RunLoop::TimeBase::Steady);
+    };
+    short pressed = -1;
+    later(0.05, [&] { pressed = DGAlert(-1, U(""), U("Check failed"), U(""), U("OK"), U(""), U("")); });
+    later(0.1, [&] { Type("\n"); });     // answers the alert, during its wait
+    later(0.3, [&] { Type("2\nq\n"); }); // the prompt that waited all along
+    std::string shown;
+    EXPECT_TRUE(Serve(shown)) << shown;
+    EXPECT_EQ(1, pressed);
+    EXPECT_EQ((std::vector<short>{2}), menu.picks);
+    EXPECT_TRUE(InOrder(shown, {std::string(kHostPrompt) + "\n┌─ Alert", "│  Check failed",
+                                "Press Enter for “OK” (? for help): ", "\n", kHostPrompt, "2\n", "✓ Toggle",
+                                kHostPrompt, "q\n"}));
+    EXPECT_EQ(shown.find("The input has ended"), std::string::npos) << shown;
+}
+
+// A modal window that comes during the wait takes its answers at its own
+// prompt; the host's prompt comes back once it has closed, not between.
+TEST_F(TerminalFixture, AModalWindowDuringTheWaitHasItsOwnPromptsUntilItCloses) {
+    auto later = [](double seconds, std::function<void()> what) {
+        Platform::RunLoop::Main().AddTimer(
+            seconds, 0.0, [what](auto) { what(); }, Platform::RunLoop::kCommonModes,
+            Platform::RunLoop::TimeBase::Steady);
+    };
+    short closedWith = -1;
+    later(0.05, [&] { closedWith = DGModalDialog(kModule, 10, kModule, &DemoMenu::TenCallBack, 0); });
+    later(0.1, [&] { Type("3 2\n1\n"); });
+    later(0.4, [&] { Type("q\n"); });
+    std::string shown;
+    EXPECT_TRUE(Serve(shown)) << shown;
+    EXPECT_EQ(1, closedWith);
+    EXPECT_TRUE(
+        InOrder(shown, {std::string(kHostPrompt) + "\n┌─ Window 10 “Ten”", kTenPrompt, "3 2\n", "“b chosen”",
+                        kTenPrompt, "1\n", "Window 10 “Ten” closed with item 1.\n", kHostPrompt, "q\n"}));
+    const std::size_t first = shown.find(kTenPrompt);
+    const std::size_t closed = shown.find("Window 10 “Ten” closed");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(shown.substr(first, closed - first).find(kHostPrompt), std::string::npos) << shown;
+}
+
+// Saving over a file that is there is asked first; q goes back to the save
+// dialog, as its Cancel does.
+TEST_F(TerminalFixture, AFileThatIsThereIsReplacedOnlyWhenThePersonSaysSo) {
+    ScratchFolder folder;
+    ::setenv("HOME", folder.Path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    ASSERT_TRUE(folder.Write("notes.txt", "mine"));
+    Type("5\n\n?\nq\n\n1\nq\n");
+    std::string shown;
+    EXPECT_TRUE(Serve(shown));
+    EXPECT_EQ((std::vector<short>{5}), menu.picks);
+    EXPECT_EQ(1, menu.lastResult);
+    EXPECT_EQ(folder.Path() + "/notes.txt", menu.saved);
+    const std::string savePrompt = "File name (Enter for “notes.txt”, - to cancel): ";
+    const std::string replacePrompt = "Number of the button to press (q for “Cancel”, ? for help): ";
+    EXPECT_TRUE(
+        InOrder(shown, {savePrompt,
+                        "\n",
+                        "┌─ Save the notes — replace the file?",
+                        "│  A file named “notes.txt” is already in the folder",
+                        folder.Path(),
+                        "Replacing it overwrites what it holds.",
+                        "│  [1] “Replace”   [2] “Cancel”",
+                        replacePrompt,
+                        "?\n",
+                        "Type the number of the button to press, for example 1: 1 “Replace”, 2 “Cancel”.\n"
+                        "q presses “Cancel”.\n",
+                        replacePrompt,
+                        "q\n",
+                        "┌─ Save dialog: Save the notes",
+                        savePrompt,
+                        "\n",
+                        "replace the file?",
+                        replacePrompt,
+                        "1\n",
+                        kHostPrompt,
+                        "q\n"}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "KitPaths.hpp"
 #include "ScopedLanguage.hpp"
 #include "TestHost.hpp"
+#include "dg/DocumentsFolder.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TestUser.hpp"
 #include "screen/TextDrawing.hpp"
@@ -86,7 +87,7 @@ TEST_F(DialogTest, SavingOneFileTypeSplitsTheDefaultPathIntoFolderAndName) {
     struct Case {
         const char* name;
         BW_String defaultPath;
-        std::string folder; // where the dialog opens ("" the current folder)
+        std::string folder; // where the dialog opens ("" none given: the host's documents folder)
         std::string offered;
     } cases[] = {
         {"a bare name", U8("report.txt"), "", "report.txt"},
@@ -108,7 +109,8 @@ TEST_F(DialogTest, SavingOneFileTypeSplitsTheDefaultPathIntoFolderAndName) {
         EXPECT_EQ(Utf8(result), "/tmp/out.txt");
         const SaveDialogView& seen = user.SaveDialogs().back();
         EXPECT_EQ(seen.title.ToUTF8(), "Save the report");
-        EXPECT_EQ(orva::screen::PathText(seen.folder), c.folder);
+        EXPECT_EQ(orva::screen::PathText(seen.folder),
+                  c.folder.empty() ? orva::screen::PathText(orva::dg::DocumentsFolder()) : c.folder);
         EXPECT_EQ(seen.name.ToUTF8(), c.offered);
         ASSERT_EQ(seen.filters.size(), 1u);
         EXPECT_EQ(seen.filters[0].description.ToUTF8(), "Text report");
@@ -171,7 +173,9 @@ TEST_F(DialogTest, SavingFromATypeListOffersItsFiltersAndTellsTheOneInUse) {
         EXPECT_EQ(selected, c.selected);
         const SaveDialogView& seen = user.SaveDialogs().back();
         EXPECT_EQ(seen.title.ToUTF8(), orva::Text(orva::HostText::SaveTitle)); // the host's own
-        EXPECT_EQ(orva::screen::PathText(seen.folder), c.shownFolder);
+        EXPECT_EQ(orva::screen::PathText(seen.folder),
+                  c.shownFolder.empty() ? orva::screen::PathText(orva::dg::DocumentsFolder())
+                                        : c.shownFolder);
         EXPECT_EQ(seen.name.ToUTF8(), c.shownName);
         ASSERT_EQ(seen.filters.size(), c.filters);
         if (c.filters == 2) {

@@ -68,6 +68,10 @@ public:
         Tmux({"send-keys", "-t", "host", "-l", text});
         Tmux({"send-keys", "-t", "host", "Enter"});
     }
+    // Presses one key by its tmux name ("C-l", "Up", "Enter").
+    void Press(const std::string& key) const { Tmux({"send-keys", "-t", "host", key}); }
+    // What the window shows now, without its history.
+    std::string Visible() const { return Tmux({"capture-pane", "-p", "-J", "-t", "host"}).out; }
     // Everything the window showed, its history included, wrapped lines joined.
     std::string Screen() const { return Tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "host"}).out; }
     // The same, each row of the window as it is (lines the terminal wrapped

@@ -74,7 +74,7 @@ TEST_F(OrvaSettings, ReportsMistakesWithTheirExitCodes) {
         {{}, 2, "no command"},
         {{"frob"}, 2, "unknown command"},
         {{"--bogus", "list"}, 2, "unknown option"},
-        {{"get"}, 2, "takes 1 argument"},
+        {{"get"}, 2, "KEY is required"},
         {{"get", "Missing"}, 1, "no key 'Missing'"},
         {{"remove", "Missing"}, 1, "no key 'Missing'"},
         {{"set", "a:b", "1"}, 2, "must not be empty nor contain ':'"},
@@ -83,6 +83,8 @@ TEST_F(OrvaSettings, ReportsMistakesWithTheirExitCodes) {
         {{"--store", "galaxy", "list"}, 2, "unknown store"},
         {{"--file", "/nonexistent-folder/x.cfg", "set", "a", "1"}, 3, "cannot write"},
     };
+    // A file the commands can look into.
+    ASSERT_TRUE(folder.Write("OrvaPlugins.cfg", ""));
     for (const Case& c : cases) {
         const ProgramRun run = Run(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
@@ -90,7 +92,7 @@ TEST_F(OrvaSettings, ReportsMistakesWithTheirExitCodes) {
     }
     const ProgramRun help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("usage: orva-settings"), std::string::npos);
+    EXPECT_NE(help.out.find("Usage: orva-settings"), std::string::npos);
 }
 
 // A change to a damaged file keeps the file as it was in a backup first, as

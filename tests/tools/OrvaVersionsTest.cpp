@@ -266,10 +266,11 @@ TEST_F(OrvaVersions, WrongUseIsExplained) {
         int exitCode;
         const char* err;
     } cases[] = {
-        {{}, 2, "orva-versions: no command given (see --help)"},
-        {{"check"}, 2, "'check' takes one argument"},
-        {{"check", file, "extra"}, 2, "'check' takes one argument"},
-        {{"compare", file}, 2, "'compare' takes two arguments"},
+        {{}, 2, "orva-versions: no command given (the commands: check, compare) (see --help)"},
+        {{"check"}, 2, "FILE is required"},
+        {{"check", file, "extra"}, 2, "not expected: extra"},
+        {{"compare", file}, 2, "VERSION is required"},
+        {{"compare", file, "OrvaSuiteLibrary", "22.0.4.2200"}, 2, "'compare' takes two arguments"},
         {{"frob", file}, 2, "unknown command 'frob'"},
         {{"--verbose", "check", file}, 2, "unknown option '--verbose'"},
         {{"compare", file, "OrvaSuiteLibrary 22.0.4 (AC220) 03/08/2018"},
@@ -289,8 +290,8 @@ TEST_F(OrvaVersions, WrongUseIsExplained) {
     for (const char* help : {"--help", "-h"}) {
         const ProgramRun run = Run({"check", help});
         EXPECT_EQ(0, run.exitCode);
-        EXPECT_TRUE(Has(run.out, "usage: orva-versions check FILE\n"));
-        EXPECT_TRUE(Has(run.out, "exit status:"));
+        EXPECT_TRUE(Has(run.out, "Usage: orva-versions check [OPTIONS] FILE\n"));
+        EXPECT_TRUE(Has(run.out, "Exit status:"));
     }
 }
 

@@ -1,5 +1,6 @@
 // orva-mkpdf: typesets a guide written as text (resources/docs) as a PDF
 // document. The guides that ship beside the add-on are made by the build.
+#include "CommandLine.hpp"
 #include "FontSet.hpp"
 #include "GuideSource.hpp"
 #include "GuideTypesetter.hpp"
@@ -11,45 +12,31 @@
 
 namespace {
 
-enum ExitCode { kExitDone = 0, kExitBadGuide = 1, kExitUsage = 2, kExitFailed = 3 };
+enum ExitCode { kExitDone = 0, kExitBadGuide = 1, kExitUsage = kExitWrongCommandLine, kExitFailed = 3 };
 
-const char kUsage[] =
-    "usage: orva-mkpdf [--pictures FOLDER] GUIDE.txt OUTPUT.pdf\n"
+const char kFooter[] =
+    "The guide is UTF-8 text: \"# \" headings, \"- \" bullets, paragraphs, \"@language SUFFIX\",\n"
+    "\"@picture NAME\". The pictures are FOLDER/LANGUAGE/NAME.png, as orva-pictures makes them.\n"
     "\n"
-    "Typesets the guide (UTF-8 text: \"# \" headings, \"- \" bullets, paragraphs, \"@language\n"
-    "SUFFIX\", \"@picture NAME\") as an A4 PDF document with its fonts embedded. The pictures\n"
-    "are FOLDER/LANGUAGE/NAME.png, as orva-pictures makes them.\n"
-    "\n"
-    "exit status: 0 done, 1 the guide has a mistake (a line, a picture, a character no font\n"
-    "has), 2 usage error, 3 the fonts are missing or the document cannot be written\n";
+    "Exit status: 0 done, 1 the guide has a mistake (a line, a picture, a character no font\n"
+    "has), 2 usage error, 3 the fonts are missing or the document cannot be written";
 
 } // namespace
 
 int main(int argc, char** argv) {
+    CLI::App app("Typesets a guide written as text as an A4 PDF document with its fonts embedded.",
+                 "orva-mkpdf");
+    AddVersionFlag(app);
+    app.footer(kFooter);
     std::string pictures;
     std::string input;
     std::string output;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" && argc == 2) {
-            std::cout << kUsage;
-            return kExitDone;
-        }
-        if (arg == "--pictures" && i + 1 < argc && pictures.empty()) {
-            pictures = argv[++i];
-        } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
-            input = arg;
-        } else if (!arg.empty() && arg[0] != '-' && output.empty()) {
-            output = arg;
-        } else {
-            std::cerr << kUsage;
-            return kExitUsage;
-        }
-    }
-    if (output.empty()) {
-        std::cerr << kUsage;
-        return kExitUsage;
-    }
+    app.add_option("--pictures", pictures, "where the pictures of the windows lie")->type_name("FOLDER");
+    app.add_option("GUIDE", input, "the guide, a .txt file")->required();
+    app.add_option("OUTPUT", output, "the PDF document to write")->required();
+    const int parsed = ParseCommandLine(app, argc, argv);
+    if (parsed >= 0)
+        return parsed;
     std::ifstream in(input, std::ios::binary);
     if (!in) {
         std::cerr << "orva-mkpdf: cannot read " << input << '\n';

@@ -4,40 +4,29 @@
 #include "BW_File.hpp"
 #include "BW_SettingsFile.hpp"
 #include "BW_SettingsFormat.hpp"
+#include "CommandLine.hpp"
 #include "IO.hpp"
 #include "ToolText.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
-enum ExitCode { kOk = 0, kNotFound = 1, kUsage = 2, kFileError = 3, kDamaged = 4 };
+enum ExitCode { kOk = 0, kNotFound = 1, kUsage = kExitWrongCommandLine, kFileError = 3, kDamaged = 4 };
 
-const char kUsageText[] =
-    "usage: orva-settings [--store suite | --store addon NAME | --file PATH] [--force] [--raw] COMMAND\n"
-    "\n"
-    "commands:\n"
-    "  list               print every record as KEY = VALUE\n"
-    "  get KEY            print the value of the first record with KEY\n"
-    "  set KEY VALUE      set (or add) KEY and save the file\n"
-    "  remove KEY         remove the first record with KEY and save the file\n"
-    "\n"
-    "options:\n"
-    "  --store suite      the settings shared by every add-on of the suite (OrvaPlugins.cfg, default)\n"
-    "  --store addon NAME the settings file of one add-on (NAME.cfg, e.g. OrvaSuiteLibrary_220)\n"
-    "  --file PATH        any settings file\n"
-    "  --force            accepted for older scripts; a damaged file is always kept as a backup first\n"
-    "  --raw              print values as they are; by default line breaks, tabs and backslashes are\n"
-    "                     shown escaped (\\n, \\r, \\t, \\\\)\n"
-    "  --help             this text\n"
-    "\n"
+const char kFooter[] =
     "The settings folder is $ORVA_SETTINGS_DIR, else $XDG_CONFIG_HOME/OrvaSuite, else ~/.config/OrvaSuite.\n"
-    "set and remove change the file as the add-ons do: under its lock (FILE.lock), never over a file\n"
-    "that cannot be read, and a damaged file is first kept as FILE.damaged-N beside it.\n"
-    "exit status: 0 done, 1 key not found, 2 usage error, 3 file error, 4 damaged file (list)\n";
+    "list, get and remove need the file to be there; set makes it when it is not. set and remove change\n"
+    "the file as the add-ons do: under its lock (FILE.lock), never over a file that cannot be read, and a\n"
+    "damaged file is first kept as FILE.damaged-N beside it.\n"
+    "\n"
+    "Exit status: 0 done, 1 key not found, 2 usage error, 3 file error (a file that is not there, cannot\n"
+    "be read or written), 4 damaged file (list).";
 
 struct Options {
     std::string file;      // explicit path, or empty
@@ -62,64 +51,102 @@ bool IsPlainName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-bool ParseArguments(int argc, char** argv, Options& options, int& exitCode) {
-    options.storeName = "OrvaPlugins";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsageText, stdout);
-            exitCode = kOk;
-            return false;
-        } else if (arg == "--force") {
-            options.force = true;
-        } else if (arg == "--raw") {
-            options.raw = true;
-        } else if (arg == "--file") {
-            if (++i >= argc) {
-                exitCode = Fail(kUsage, "--file needs a path");
-                return false;
-            }
-            options.file = argv[i];
-        } else if (arg == "--store") {
-            if (++i >= argc) {
-                exitCode = Fail(kUsage, "--store needs 'suite' or 'addon NAME'");
-                return false;
-            }
-            const std::string kind = argv[i];
-            if (kind == "suite") {
-                options.storeName = "OrvaPlugins";
-            } else if (kind == "addon") {
-                if (++i >= argc || !IsPlainName(argv[i])) {
-                    exitCode = Fail(
-                        kUsage, "--store addon needs the add-on's settings name, e.g. OrvaSuiteLibrary_220");
-                    return false;
-                }
-                options.storeName = argv[i];
-            } else {
-                exitCode = Fail(kUsage, "unknown store '" + kind + "' (use 'suite' or 'addon NAME')");
-                return false;
-            }
-        } else if (arg.size() > 1 && arg[0] == '-' && options.command.empty()) {
-            exitCode = Fail(kUsage, "unknown option '" + arg + "' (see --help)");
-            return false;
-        } else {
-            options.command.push_back(arg);
-        }
+// The store's file name from the words after --store; "" with a message when
+// they name none.
+std::string StoreName(const std::vector<std::string>& words, std::string& error) {
+    if (words.empty())
+        return "OrvaPlugins";
+    if (words[0] == "suite") {
+        if (words.size() == 1)
+            return "OrvaPlugins";
+        error = "--store suite takes no name: the suite's store is OrvaPlugins.cfg";
+        return std::string();
     }
-    if (options.command.empty()) {
-        exitCode = Fail(kUsage, "no command given (see --help)");
-        return false;
+    if (words[0] != "addon") {
+        error = "unknown store '" + words[0] + "' (use 'suite' or 'addon NAME')";
+        return std::string();
     }
-    return true;
+    if (words.size() < 2) {
+        error = "--store addon needs the add-on's settings name, e.g. OrvaSuiteLibrary_220";
+        return std::string();
+    }
+    if (!IsPlainName(words[1])) {
+        error = "'" + words[1] +
+                "' is not a settings name: it names one file in the settings folder, NAME.cfg, so it holds "
+                "no '/' and is not '.' or '..' (e.g. OrvaSuiteLibrary_220)";
+        return std::string();
+    }
+    return words[1];
 }
 
-bool ResolveLocation(const Options& options, BW_Location& location, std::string& error) {
+// -1 when the program goes on with the options, else its exit code.
+int ParseArguments(int argc, char** argv, Options& options) {
+    CLI::App app("Reads and changes the settings files of the OrvaSuite add-ons, for support staff and "
+                 "add-on developers, in the same format the add-ons read and write.",
+                 "orva-settings");
+    AddVersionFlag(app);
+    app.footer(kFooter);
+    std::vector<std::string> store;
+    CLI::Option* storeOption =
+        app.add_option("--store", store,
+                       "suite: the settings shared by every add-on of the suite (OrvaPlugins.cfg, the "
+                       "default); addon NAME: the settings file of one add-on (NAME.cfg, e.g. "
+                       "OrvaSuiteLibrary_220)")
+            ->expected(1, 2)
+            ->type_name("suite|addon NAME");
+    app.add_option("--file", options.file, "any settings file")->type_name("PATH")->excludes(storeOption);
+    app.add_flag("--force", options.force,
+                 "accepted for older scripts; a damaged file is always kept as a backup first");
+    app.add_flag("--raw", options.raw,
+                 "print values as they are; by default line breaks, tabs and backslashes are shown "
+                 "escaped (\\n, \\r, \\t, \\\\)");
+    std::string key;
+    std::string value;
+    CLI::App* list = app.add_subcommand("list", "print every record as KEY = VALUE");
+    CLI::App* get = app.add_subcommand("get", "print the value of the first record with KEY");
+    get->add_option("KEY", key)->required();
+    CLI::App* set = app.add_subcommand("set", "set (or add) KEY and save the file");
+    set->add_option("KEY", key)->required();
+    set->add_option("VALUE", value)->required();
+    CLI::App* remove = app.add_subcommand("remove", "remove the first record with KEY and save the file");
+    remove->add_option("KEY", key)->required();
+    app.require_subcommand(1);
+    // The tool's options may follow the command; once a command's first
+    // argument is given, what follows is taken as it is (a value "-5").
+    for (CLI::App* command : {list, get, set, remove})
+        command->fallthrough()->footer(kFooter);
+    for (CLI::App* command : {get, set, remove})
+        command->positionals_at_end();
+
+    const int parsed = ParseCommandLine(app, argc, argv);
+    if (parsed >= 0)
+        return parsed;
+    std::string error;
+    options.storeName = StoreName(store, error);
+    if (!error.empty())
+        return WrongCommandLine(app, error);
+    if (list->parsed())
+        options.command = {"list"};
+    else if (get->parsed())
+        options.command = {"get", key};
+    else if (set->parsed())
+        options.command = {"set", key, value};
+    else
+        options.command = {"remove", key};
+    return -1;
+}
+
+// The file the options name. A command that only reads does not make the
+// settings folder.
+bool ResolveLocation(const Options& options, bool reading, BW_Location& location, std::string& error) {
     if (!options.file.empty()) {
         location.Set(FromUTF8(options.file));
         return true;
     }
     IO::Location folder;
-    if (IO::FileSystem::GetSpecialLocation(14, &folder) != NoError) {
+    const GSErrCode found = reading ? IO::FileSystem::GetSpecialLocationPath(14, &folder)
+                                    : IO::FileSystem::GetSpecialLocation(14, &folder);
+    if (found != NoError) {
         error = "the settings folder cannot be found or created";
         return false;
     }
@@ -237,23 +264,51 @@ int ApplyChange(const BW_Location& location, Change& change, const std::string& 
     return kOk;
 }
 
+bool FileIsThere(const BW_Location& location) {
+    struct stat st;
+    return ::stat(ToUTF8(location).c_str(), &st) == 0;
+}
+
+struct SettingsFileSearch {
+    std::vector<std::string> names;
+};
+
+bool SettingsFileEnumProc(IO::Folder&, const IO::Name& name, bool isFolder, void* userData) {
+    const std::string text = name.ToString().ToUTF8();
+    if (!isFolder && text.size() > 4 && text.compare(text.size() - 4, 4, ".cfg") == 0)
+        static_cast<SettingsFileSearch*>(userData)->names.push_back(text);
+    return true;
+}
+
+// A file the command needs is not there: which one, and for a store the
+// files the settings folder does hold, since a misspelt name is the likely cause.
+int NoSuchFile(const Options& options, const BW_Location& location) {
+    if (!options.file.empty())
+        return Fail(kFileError, "there is no settings file " + Path(location));
+    IO::Location folder;
+    IO::FileSystem::GetSpecialLocationPath(14, &folder);
+    const std::string where = Path(BW_Location(folder));
+    SettingsFileSearch search;
+    IO::Folder listing(folder);
+    if (listing.GetStatus() == NoError)
+        listing.Enumerate(SettingsFileEnumProc, &search);
+    std::sort(search.names.begin(), search.names.end());
+    std::string there;
+    for (const std::string& name : search.names)
+        there += (there.empty() ? "" : ", ") + name;
+    return Fail(kFileError, "there is no settings file " + options.storeName + ".cfg in " + where +
+                                (there.empty() ? "; the folder holds no settings file"
+                                               : "; the settings files there: " + there));
+}
+
 int Run(const Options& options) {
     const std::vector<std::string>& cmd = options.command;
     const std::string& verb = cmd[0];
-    const size_t wanted = verb == "list" ? 1 : verb == "get" || verb == "remove" ? 2 : verb == "set" ? 3 : 0;
-    if (wanted == 0)
-        return Fail(kUsage, "unknown command '" + verb + "' (see --help)");
-    if (cmd.size() != wanted)
-        return Fail(kUsage,
-                    "'" + verb + "' takes " + std::to_string(wanted - 1) + " argument(s) (see --help)");
-
     BW_Location location;
     std::string error;
-    if (!ResolveLocation(options, location, error))
-        return Fail(kFileError, error);
-
+    Change change{verb == "remove", BW_String(""), BW_String("")};
     if (verb == "set" || verb == "remove") {
-        Change change{verb == "remove", FromUTF8(cmd[1]), BW_String("")};
+        change.key = FromUTF8(cmd[1]);
         if (!change.remove) {
             if (!IsStorableKey(cmd[1]))
                 return Fail(kUsage, "a key must not be empty nor contain ':' or a line break");
@@ -262,8 +317,13 @@ int Run(const Options& options) {
                 return Fail(kUsage, "the key or value holds characters that settings files cannot store "
                                     "(one byte per character, Latin-1)");
         }
-        return ApplyChange(location, change, cmd[1]);
     }
+    if (!ResolveLocation(options, verb != "set", location, error))
+        return Fail(kFileError, error);
+    if (verb != "set" && !FileIsThere(location))
+        return NoSuchFile(options, location);
+    if (verb == "set" || verb == "remove")
+        return ApplyChange(location, change, cmd[1]);
 
     BW_SettingsFile_Content file;
     if (BW_SettingsFile_Read(location, file) != BW_File::Result_Success)
@@ -290,8 +350,8 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    int exitCode = kOk;
-    if (!ParseArguments(argc, argv, options, exitCode))
-        return exitCode;
+    const int parsed = ParseArguments(argc, argv, options);
+    if (parsed >= 0)
+        return parsed;
     return Run(options);
 }

@@ -41,6 +41,46 @@ bool IsExactDate(const BW_String& s) {
     return true;
 }
 
+int Digit(const BW_String& s, unsigned int i) {
+    return i < s.length && IsDigit(s.data[i]) ? s.data[i] - '0' : -1;
+}
+
+// Why a date written DD/MM/YYYY (or with a shorter year) names no day of the
+// calendar, or "" when it names one or is no such date at all. The update
+// check takes it anyway, as a text compared with others.
+std::string NoSuchDay(const BW_String& date) {
+    static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int d1 = Digit(date, 0), d2 = Digit(date, 1), m1 = Digit(date, 3), m2 = Digit(date, 4);
+    if (d1 < 0 || d2 < 0 || m1 < 0 || m2 < 0)
+        return std::string();
+    const int day = d1 * 10 + d2;
+    const int month = m1 * 10 + m2;
+    if (month < 1 || month > 12)
+        return "there is no month " + ToUTF8(date.Substring(3, 2));
+    int year = -1;
+    if (date.length >= 10 && Digit(date, 6) >= 0 && Digit(date, 7) >= 0 && Digit(date, 8) >= 0 &&
+        Digit(date, 9) >= 0)
+        year = Digit(date, 6) * 1000 + Digit(date, 7) * 100 + Digit(date, 8) * 10 + Digit(date, 9);
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    const int days = month == 2 && year >= 0 && !leap ? 28 : kDays[month - 1];
+    if (day >= 1 && day <= days)
+        return std::string();
+    if (day == 0)
+        return "there is no day 00";
+    return std::string(kMonths[month - 1]) + (year >= 0 && month == 2 ? " " + std::to_string(year) : "") +
+           " has " + std::to_string(days) + " days";
+}
+
+void WarnNoSuchDay(const BW_String& date, Warnings& out) {
+    const std::string why = NoSuchDay(date);
+    if (!why.empty())
+        out.push_back("the date \"" + ToUTF8(date) + "\" is no day of the calendar (" + why +
+                      "); the update check compares it as written");
+}
+
 // Digits with at least one date-like separator between them: a date,
 // perhaps in another form ("1/8/2018", "2018-08-01", "03.08.2018").
 bool LooksLikeSomeDate(const BW_String& s) {
@@ -195,6 +235,7 @@ void WarnIgnored(BW_List<BW_String>& lines, long index, Warnings& out) {
 
 void WarnAddon(const BW_List<BW_String>& fields, Warnings& out) {
     BW_String date = Field(fields, 3);
+    WarnNoSuchDay(date, out);
     if (date.length < 10)
         out.push_back("the date \"" + ToUTF8(date) +
                       "\" is taken, but its year is not four digits: it reads as " +
@@ -218,6 +259,7 @@ void WarnAddon(const BW_List<BW_String>& fields, Warnings& out) {
 }
 
 void WarnLibrary(const BW_List<BW_String>& fields, Warnings& out) {
+    WarnNoSuchDay(Field(fields, 1), out);
     if (ContainsIgnoreCase(Field(fields, 0), "message"))
         out.push_back("is read as a library named \"" + Text(fields, 0) +
                       "\"; an announcement needs MESSAGE, in capitals, in its first field");
@@ -230,6 +272,8 @@ void WarnMessage(BW_List<BW_String>& lines, long index, const BW_List<BW_String>
         if (date.length > 0 && !IsExactDate(date))
             out.push_back(std::string(i == 1 ? "the first" : "the last") + " day \"" + ToUTF8(date) +
                           "\" is not " + kDateForm);
+        else
+            WarnNoSuchDay(date, out);
     }
     for (long i = 3; i < fields.count; ++i)
         if (Field(fields, i).length > 0) {

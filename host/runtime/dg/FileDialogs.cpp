@@ -2,11 +2,14 @@
 #include "DG.hpp"
 
 #include "HostTexts.hpp"
+#include "IOPathCodec.hpp"
 #include "dg/DialogManager.hpp"
+#include "dg/DocumentsFolder.hpp"
 #include "dg/FileTypeRegistry.hpp"
 #include "screen/Screen.hpp"
 #include "screen/User.hpp"
 
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -50,6 +53,19 @@ std::vector<GS::UniString> DottedExtensions(const GS::UniString& extensions) {
         from = end + 1;
     }
     return dotted;
+}
+
+// Something other than a folder is there (a file, a link, a device): saving
+// would replace it. A folder is left to the write, which cannot open it.
+bool WouldReplace(const IO::Location& file) {
+    GS::UniString path;
+    std::string bytes;
+    if (file.ToPath(&path) != NoError || !IO::PathCodec::Encode(path, &bytes))
+        return false;
+    struct stat st;
+    if (::lstat(bytes.c_str(), &st) != 0)
+        return false;
+    return !(::stat(bytes.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 } // namespace
@@ -120,35 +136,59 @@ bool FileDialog::Invoke() {
         return false;
     orva::screen::SaveDialogView view;
     view.title = GetTitle().IsEmpty() ? HostString(orva::HostText::SaveTitle) : GetTitle();
-    view.folder = impl_->folder;
+    // As a desktop host does, the dialog opens in the user's documents
+    // folder unless the add-on names one.
+    view.folder = impl_->folder.IsEmpty() ? orva::dg::DocumentsFolder() : impl_->folder;
     view.name = impl_->name;
     for (const auto& filter : impl_->filters)
         view.filters.push_back({filter.description, filter.extensions});
 
-    std::optional<orva::screen::SaveChoice> choice;
-    {
-        orva::dg::DialogManager::ModalWindowScope modal;
-        orva::dg::DialogManager::Get().Flush(true);
-        choice = user->Save(view);
+    for (;;) {
+        std::optional<orva::screen::SaveChoice> choice;
+        {
+            orva::dg::DialogManager::ModalWindowScope modal;
+            orva::dg::DialogManager::Get().Flush(true);
+            choice = user->Save(view);
+        }
+        if (!choice || choice->file.IsEmpty())
+            return false;
+        const std::size_t filter = choice->filter < impl_->filters.size() ? choice->filter : 0;
+        IO::Location file = choice->file;
+        if (filter < impl_->filters.size() && impl_->filters[filter].option == AddExtension) {
+            const auto extensions = DottedExtensions(impl_->filters[filter].extensions);
+            GS::UniString path;
+            file.ToPath(&path);
+            bool has = false;
+            for (const auto& extension : extensions)
+                has = has || EndsWithIgnoringCase(path, extension);
+            if (!has && !extensions.empty())
+                file = IO::Location(path.Append(extensions.front()));
+        }
+        // A file that is there is replaced only when the user says so; else
+        // the dialog comes back with the name chosen, as desktop dialogs do.
+        if (WouldReplace(file)) {
+            bool replace = false;
+            {
+                orva::dg::DialogManager::ModalWindowScope modal;
+                replace = user->ConfirmReplace(orva::screen::ReplaceView{view.title, file});
+            }
+            if (user->HasGivenUp())
+                return false;
+            if (!replace) {
+                IO::Location folder = file;
+                IO::Name name;
+                if (folder.MoveLastLocalName(&name) == NoError) {
+                    view.folder = folder;
+                    view.name = name.ToString();
+                }
+                continue;
+            }
+        }
+        impl_->chosen = file;
+        impl_->chosenFilter = filter;
+        impl_->confirmed = true;
+        return true;
     }
-    if (!choice || choice->file.IsEmpty())
-        return false;
-    const std::size_t filter = choice->filter < impl_->filters.size() ? choice->filter : 0;
-    IO::Location file = choice->file;
-    if (filter < impl_->filters.size() && impl_->filters[filter].option == AddExtension) {
-        const auto extensions = DottedExtensions(impl_->filters[filter].extensions);
-        GS::UniString path;
-        file.ToPath(&path);
-        bool has = false;
-        for (const auto& extension : extensions)
-            has = has || EndsWithIgnoringCase(path, extension);
-        if (!has && !extensions.empty())
-            file = IO::Location(path.Append(extensions.front()));
-    }
-    impl_->chosen = file;
-    impl_->chosenFilter = filter;
-    impl_->confirmed = true;
-    return true;
 }
 
 std::size_t FileDialog::GetSelectedFileCount() const {
@@ -178,7 +218,7 @@ bool FolderDialog::Invoke() {
         return false;
     orva::screen::FolderDialogView view;
     view.title = GetTitle().IsEmpty() ? HostString(orva::HostText::FolderTitle) : GetTitle();
-    view.folder = start_;
+    view.folder = start_.IsEmpty() ? orva::dg::DocumentsFolder() : start_;
     std::optional<IO::Location> folder;
     {
         orva::dg::DialogManager::ModalWindowScope modal;

@@ -82,10 +82,20 @@ void LineInput::OnReadable() {
     source_ = 0;
 }
 
-LineInput::Read LineInput::ReadLine(std::string& line) {
-    if (lines_.empty() && !ended_) {
+LineInput::Read LineInput::ReadLine(std::string& line, const std::function<void()>& resumed) {
+    bool first = true;
+    while (lines_.empty() && !ended_) {
+        if (!first && resumed)
+            resumed();
+        first = false;
         Watch(true);
-        Screen::Get().Wait([this] { return ended_ || !lines_.empty(); }, Platform::RunLoop::kForever);
+        // A read nested in this wait (an alert that came from a timer, say)
+        // stops the watch once it has its line: the wait then ends, and the
+        // watch is taken up again here.
+        const Screen::WaitEnd end = Screen::Get().Wait(
+            [this] { return ended_ || !lines_.empty() || !watching_; }, Platform::RunLoop::kForever);
+        if (end != Screen::WaitEnd::Done)
+            break;
     }
     if (lines_.empty()) {
         // Nothing could arrive any more (ended, or the loop has no work left).

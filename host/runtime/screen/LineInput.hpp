@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 
 namespace orva::screen {
@@ -31,8 +32,10 @@ public:
         Ended,   // the input has ended and no line is left
     };
     // The next line, waiting for it through Screen::Wait. A last line
-    // without an end still counts.
-    Read ReadLine(std::string& line);
+    // without an end still counts. resumed, when given, is called each time
+    // the wait goes on after a read nested in it (from a timer or a
+    // download) has taken its line: what was shown meanwhile is over.
+    Read ReadLine(std::string& line, const std::function<void()>& resumed = {});
     bool IsTerminal() const { return terminal_; }
 
 private:

@@ -190,6 +190,7 @@ const Form kForms[] = {
     {"press", "press B"},
     {"choose", "choose \"PATH\" [filter K]"},
     {"cancel", "cancel"},
+    {"replace", "replace yes | replace no"},
     {"pick", "pick K"},
     {"quit", "quit"},
     {"wait", "wait S | wait window N S | wait closed N S"},
@@ -214,6 +215,11 @@ bool ParseStep(const Words& w, Step& s) {
         return bare(Verb::Cancel);
     if (verb == "quit")
         return bare(Verb::Quit);
+    if (verb == "replace") {
+        s.verb = Verb::Replace;
+        s.number = w.Is(1, "yes") ? 1 : 0;
+        return n == 2 && (w.Is(1, "yes") || w.Is(1, "no"));
+    }
     if (verb == "menu") {
         s.verb = Verb::Menu;
         if (n == 2 && w.Quoted(1)) {

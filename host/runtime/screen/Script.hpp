@@ -3,7 +3,8 @@
 //
 //   window N | alert | save | folder | menu N | menu "TITLE"    choose what the next steps are about
 //   expect ...                                                 check what it shows
-//   click I | select I R | close | press B | choose "PATH" [filter K] | cancel | pick K | quit
+//   click I | select I R | close | press B | choose "PATH" [filter K] | cancel | replace yes|no
+//   pick K | quit
 //   wait S | wait window N S | wait closed N S                  let the run loop turn
 #pragma once
 
@@ -26,6 +27,7 @@ struct ScriptStep {
         Press,
         Choose,
         Cancel,
+        Replace, // number: 1 replace the file, 0 keep it
         Pick,
         Quit, // actions
         Wait,

@@ -105,6 +105,11 @@ std::string ScriptUser::Situation(Asked asked, const Screen& screen) const {
         return Format(HostText::SeenAlert, {Q(context_.alert->largeText)});
     case Asked::Save:
         return Format(HostText::SeenSave, {Q(context_.save->title)});
+    case Asked::Replace: {
+        GS::UniString path;
+        context_.replace->file.ToPath(&path);
+        return Format(HostText::SeenReplace, {Q(path)});
+    }
     case Asked::Folder:
         return Format(HostText::SeenFolder, {Q(context_.folder->title)});
     case Asked::Host:
@@ -635,6 +640,9 @@ Action ScriptUser::NextAction(const Screen& screen) {
     case Verb::Press:
         Fail(step, Format(HostText::ScriptNoAlert, {Situation(asked, screen)}));
         return Action::GiveUp();
+    case Verb::Replace:
+        Fail(step, Format(HostText::ScriptNoReplaceQuestion, {Situation(asked, screen)}));
+        return Action::GiveUp();
     default:
         Fail(step, Format(HostText::ScriptNoFileDialog, {Situation(asked, screen)}));
         return Action::GiveUp();
@@ -716,6 +724,27 @@ std::optional<SaveChoice> ScriptUser::Save(const SaveDialogView& dialog) {
                       step->second > 0 ? static_cast<std::size_t>(step->second - 1) : 0};
 }
 
+bool ScriptUser::ConfirmReplace(const ReplaceView& question) {
+    if (Failed())
+        return false;
+    Log(DrawReplaceQuestion(question));
+    const NestedContext nested(*this);
+    context_.replace = &question;
+    const Screen& screen = Screen::Get();
+    if (!Play(Asked::Replace, screen))
+        return false;
+    const ScriptStep* step = Peek();
+    if (step == nullptr) {
+        Fail(nullptr, Format(HostText::ScriptEndedWhile, {Situation(Asked::Replace, screen)}));
+        return false;
+    }
+    if (step->verb != Verb::Replace) {
+        Fail(step, Format(HostText::ScriptAnswerReplace, {Situation(Asked::Replace, screen)}));
+        return false;
+    }
+    return Take().number == 1;
+}
+
 std::optional<IO::Location> ScriptUser::ChooseFolder(const FolderDialogView& dialog) {
     if (Failed())
         return std::nullopt;
@@ -745,7 +774,7 @@ std::optional<IO::Location> ScriptUser::ChooseFolder(const FolderDialogView& dia
     const std::string path = Expand(*step, step->text, ok);
     if (!ok)
         return std::nullopt;
-    return LocationOf(AgainstFolder(path, std::string()));
+    return LocationOf(AgainstFolder(path, PathText(dialog.folder)));
 }
 
 bool ScriptUser::Open(const OpenRequest& request) {
@@ -761,7 +790,7 @@ void ScriptUser::WindowShown(const dg::Dialog& window) {
 }
 
 void ScriptUser::WindowClosed(const dg::Dialog& window, short item) {
-    Log(Format(HostText::WindowClosedLine, {WindowName(window), std::to_string(item)}) + "\n");
+    Log(DrawWindowClosed(window, item));
 }
 
 void ScriptUser::Notice(const std::string& text) {

@@ -31,6 +31,8 @@ public:
     void Refused(const Action& action, const std::string& reason) override;
     short Alert(const AlertView& alert) override;
     std::optional<SaveChoice> Save(const SaveDialogView& dialog) override;
+    // Answered by a "replace yes" or "replace no" step.
+    bool ConfirmReplace(const ReplaceView& question) override;
     std::optional<IO::Location> ChooseFolder(const FolderDialogView& dialog) override;
     // Writes the request into the transcript and keeps it for the script's
     // "expect opened" steps; nothing is opened.
@@ -42,7 +44,7 @@ public:
 
 private:
     // What the host asked for, and so what is up on the screen.
-    enum class Asked { Window, Host, Alert, Save, Folder };
+    enum class Asked { Window, Host, Alert, Save, Replace, Folder };
     struct Subject {
         enum class Kind { None, Window, Menu, Alert, Save, Folder } kind = Kind::None;
         short window = 0; // dialog identifier
@@ -56,6 +58,7 @@ private:
         Subject subject;
         const AlertView* alert = nullptr;
         const SaveDialogView* save = nullptr;
+        const ReplaceView* replace = nullptr;
         const FolderDialogView* folder = nullptr;
     };
     class NestedContext;

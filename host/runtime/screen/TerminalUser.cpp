@@ -61,7 +61,79 @@ IO::Location LocationOf(const std::string& path) {
     return IO::Location(GS::UniString(path.c_str(), GS::CC_UTF8));
 }
 
+// What was typed without the terminal's control keys: the escape sequences
+// of arrow, function and Alt keys, and the other control characters (a tab
+// counts as a blank). formFeed tells whether Ctrl-L was among them.
+std::string WithoutControlKeys(const std::string& typed, bool& formFeed) {
+    formFeed = false;
+    std::string kept;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(typed[i]);
+        if (c == 0x1B) {
+            // ESC [ parameters intermediates final, ESC O x, or ESC x.
+            if (i + 1 < typed.size() && typed[i + 1] == '[') {
+                i += 2;
+                while (i < typed.size() && !(typed[i] >= 0x40 && typed[i] <= 0x7E))
+                    ++i;
+            } else if (i + 1 < typed.size() && typed[i + 1] == 'O') {
+                i += 2;
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        if (c == '\t') {
+            kept += ' ';
+            continue;
+        }
+        if (c == 0x0C)
+            formFeed = true;
+        if (c < 0x20 || c == 0x7F)
+            continue;
+        kept += static_cast<char>(c);
+    }
+    return kept;
+}
+
+std::string ButtonList(const AlertView& alert) {
+    std::string list;
+    for (short b = 1; b <= 3; ++b)
+        if (alert.HasButton(b))
+            list += (list.empty() ? "" : ", ") + std::to_string(b) + " " +
+                    Quoted(alert.buttons[static_cast<std::size_t>(b - 1)].ToUTF8());
+    return list;
+}
+
+// The terminal's sequence that clears the screen and puts the cursor at
+// its top.
+const char kClearScreen[] = "\x1b[H\x1b[2J";
+
 } // namespace
+
+// An alert, dialog or window that comes up while a prompt waits for its
+// answer (from a timer or a download) has prompts of its own; the waiting
+// one is the one to show again once it is answered (see Ask).
+class TerminalUser::Interaction {
+public:
+    explicit Interaction(TerminalUser& user)
+        : user_(user), prompt_(user.prompt_), promptWindow_(user.promptWindow_), waiting_(user.waiting_) {
+        user.waiting_ = false;
+        user.promptWindow_ = 0;
+    }
+    ~Interaction() {
+        user_.prompt_ = prompt_;
+        user_.promptWindow_ = promptWindow_;
+        user_.waiting_ = waiting_;
+    }
+    Interaction(const Interaction&) = delete;
+    Interaction& operator=(const Interaction&) = delete;
+
+private:
+    TerminalUser& user_;
+    const std::string prompt_;
+    const short promptWindow_;
+    const bool waiting_;
+};
 
 TerminalUser::TerminalUser(int input, std::ostream& out, std::ostream* transcript)
     : inputFd_(input), input_(input), out_(out), transcript_(transcript) {}
@@ -70,9 +142,18 @@ std::size_t TerminalUser::Columns() const {
     return TerminalColumns(inputFd_);
 }
 
+void TerminalUser::ShowPromptAgain() {
+    if (!(lineOpen_ && lastShown_ == prompt_))
+        Show(prompt_);
+}
+
 void TerminalUser::Show(const std::string& text) {
+    if (text.empty())
+        return;
+    lastShown_ = text;
     // Messages and prompts wrap like the drawings, which fit already.
-    const std::string shown = WrapText(text, Columns());
+    const std::string shown = (lineOpen_ && text[0] != '\n' ? "\n" : "") + WrapText(text, Columns());
+    lineOpen_ = shown.back() != '\n';
     out_ << shown;
     out_.flush();
     if (transcript_ != nullptr) {
@@ -81,30 +162,49 @@ void TerminalUser::Show(const std::string& text) {
     }
 }
 
-bool TerminalUser::Ask(const std::string& prompt, std::string& answer) {
-    prompt_ = prompt;
-    Show(prompt);
-    waiting_ = true;
-    LineInput::Read read = input_.ReadLine(answer);
-    while (read == LineInput::Read::TooLong) {
-        Show((input_.IsTerminal() ? "" : "\n") +
-             Format(HostText::LineTooLong, {std::to_string(LineInput::kLineLimit)}) + "\n" + prompt);
-        read = input_.ReadLine(answer);
+bool TerminalUser::Ask(const std::string& prompt, std::string& answer, const Drawing& redraw) {
+    for (;;) {
+        prompt_ = prompt;
+        Show(prompt);
+        waiting_ = true;
+        // Whatever came while the person was typing has been answered: the
+        // prompt, which still waits, below it.
+        const std::function<void()> resumed = [this] { ShowPromptAgain(); };
+        LineInput::Read read = input_.ReadLine(answer, resumed);
+        while (read == LineInput::Read::TooLong) {
+            lineOpen_ = false;
+            Show((input_.IsTerminal() ? "" : "\n") +
+                 Format(HostText::LineTooLong, {std::to_string(LineInput::kLineLimit)}) + "\n" + prompt);
+            read = input_.ReadLine(answer, resumed);
+        }
+        waiting_ = false;
+        if (read == LineInput::Read::Ended) {
+            Show(Text(HostText::InputEnded) + "\n");
+            gaveUp_ = true;
+            return false;
+        }
+        bool formFeed = false;
+        answer = WithoutControlKeys(answer, formFeed);
+        // A terminal shows what was typed, and its line end; a pipe does not,
+        // so the screen and the transcript show it instead.
+        lineOpen_ = false;
+        if (!input_.IsTerminal())
+            out_ << answer << "\n";
+        if (transcript_ != nullptr)
+            *transcript_ << answer << "\n";
+        answer = Trimmed(answer);
+        if (!formFeed)
+            return true;
+        // Ctrl-L: the screen drawn again, as a terminal program does.
+        if (input_.IsTerminal()) {
+            out_ << kClearScreen;
+            out_.flush();
+        }
+        if (redraw)
+            Show(redraw());
+        if (!answer.empty())
+            return true;
     }
-    waiting_ = false;
-    if (read == LineInput::Read::Ended) {
-        Show("\n" + Text(HostText::InputEnded) + "\n");
-        gaveUp_ = true;
-        return false;
-    }
-    // A terminal shows what was typed; a pipe does not, so the screen and the
-    // transcript show it instead.
-    if (!input_.IsTerminal())
-        out_ << answer << "\n";
-    if (transcript_ != nullptr)
-        *transcript_ << answer << "\n";
-    answer = Trimmed(answer);
-    return true;
 }
 
 std::string TerminalUser::Absolute(const std::string& typed, const std::string& folder) {
@@ -180,8 +280,14 @@ Action TerminalUser::HostAction(const Screen& screen, const std::string& answer,
                                                        : Positive(answer.substr(0, dot), menu) &&
                                                              Positive(answer.substr(dot + 1), item));
     if (numbered) {
-        if (menus.empty() || menu > static_cast<short>(menus.size())) {
+        if (menus.empty()) {
             problem = Text(HostText::NoMenus);
+            return Action::GiveUp();
+        }
+        if (menu > static_cast<short>(menus.size())) {
+            problem = menus.size() == 1 ? Format(HostText::NoMenuNumberOne, {std::to_string(menu)})
+                                        : Format(HostText::NoMenuNumberMany,
+                                                 {std::to_string(menu), std::to_string(menus.size())});
             return Action::GiveUp();
         }
         return Action::PickMenu(menus[static_cast<std::size_t>(menu > 0 ? menu - 1 : 0)].number, item);
@@ -205,14 +311,24 @@ Action TerminalUser::HostAction(const Screen& screen, const std::string& answer,
 }
 
 Action TerminalUser::NextAction(const Screen& screen) {
+    const Interaction interaction(*this);
     const dg::Dialog* asking = screen.Asking();
+    const Drawing redraw = [&] {
+        if (asking != nullptr)
+            return DrawWindow(*asking, Columns());
+        std::string drawing = DrawMenus(screen.Menus(), Columns());
+        for (const dg::Dialog* window : screen.Windows())
+            drawing += DrawWindow(*window, Columns());
+        return drawing;
+    };
     if (asking == nullptr)
         Show(DrawMenus(screen.Menus(), Columns()));
+    promptWindow_ = asking != nullptr ? asking->Id() : 0;
     for (;;) {
         const std::string prompt = asking != nullptr ? Format(HostText::ModalPrompt, {WindowName(*asking)})
                                                      : Text(HostText::HostPrompt);
         std::string answer;
-        if (!Ask(prompt, answer))
+        if (!Ask(prompt, answer, redraw))
             return Action::GiveUp();
         if (answer.empty())
             continue;
@@ -233,8 +349,7 @@ void TerminalUser::Refused(const Action&, const std::string& reason) {
     Show(reason + "\n");
 }
 
-short TerminalUser::Alert(const AlertView& alert) {
-    Show(DrawAlert(alert, Columns()));
+short TerminalUser::AnswerAlert(const AlertView& alert, short cancel, const Drawing& redraw) {
     short only = 0;
     int count = 0;
     for (short b = 1; b <= 3; ++b)
@@ -242,35 +357,71 @@ short TerminalUser::Alert(const AlertView& alert) {
             only = b;
             ++count;
         }
+    if (count == 1)
+        cancel = only;
+    auto label = [&](short b) { return Quoted(alert.buttons[static_cast<std::size_t>(b - 1)].ToUTF8()); };
+    const std::string prompt = count == 1   ? Format(HostText::AlertPromptOne, {label(only)})
+                               : cancel > 0 ? Format(HostText::AlertPromptCancel, {label(cancel)})
+                                            : Text(HostText::AlertPromptMany);
     for (;;) {
-        const std::string prompt =
-            count == 1 ? Format(HostText::AlertPromptOne,
-                                {Quoted(alert.buttons[static_cast<std::size_t>(only - 1)].ToUTF8())})
-                       : Text(HostText::AlertPromptMany);
         std::string answer;
-        if (!Ask(prompt, answer))
+        if (!Ask(prompt, answer, redraw))
             return 0;
         short pressed = 0;
         if (answer.empty() && count == 1)
             return only;
+        if (answer == "?") {
+            Show((count == 1   ? Format(HostText::AlertHelpOne, {label(only)})
+                  : cancel > 0 ? Format(HostText::AlertHelpCancel, {ButtonList(alert), label(cancel)})
+                               : Format(HostText::AlertHelpMany, {ButtonList(alert)})) +
+                 "\n");
+            continue;
+        }
+        if (answer == "q") {
+            if (cancel > 0)
+                return cancel;
+            Show(Text(HostText::AlertNoCancel) + "\n");
+            continue;
+        }
         if (Positive(answer, pressed) && alert.HasButton(pressed))
             return pressed;
         Show(Format(HostText::NoSuchButton, {Quoted(answer)}) + "\n");
     }
 }
 
+short TerminalUser::Alert(const AlertView& alert) {
+    const Interaction interaction(*this);
+    const Drawing redraw = [&] { return DrawAlert(alert, Columns()); };
+    Show(redraw());
+    return AnswerAlert(alert, 0, redraw);
+}
+
+bool TerminalUser::ConfirmReplace(const ReplaceView& question) {
+    const Interaction interaction(*this);
+    const Drawing redraw = [&] { return DrawReplaceQuestion(question, Columns()); };
+    Show(redraw());
+    // Button 2 goes back to the save dialog: what q does.
+    return AnswerAlert(ReplaceAlert(question), 2, redraw) == 1;
+}
+
 std::optional<SaveChoice> TerminalUser::Save(const SaveDialogView& dialog) {
-    Show(DrawSaveDialog(dialog, Columns()));
+    const Interaction interaction(*this);
+    const Drawing redraw = [&] { return DrawSaveDialog(dialog, Columns()); };
+    Show(redraw());
     const std::string folder = PathText(dialog.folder);
     const std::string offered = dialog.name.ToUTF8();
     for (;;) {
         const std::string prompt = offered.empty() ? Text(HostText::SaveNamePromptNoDefault)
                                                    : Format(HostText::SaveNamePrompt, {Quoted(offered)});
         std::string answer;
-        if (!Ask(prompt, answer))
+        if (!Ask(prompt, answer, redraw))
             return std::nullopt;
         if (answer == "-")
             return std::nullopt;
+        if (answer == "?") {
+            Show(Format(HostText::SaveHelp, {folder}) + "\n");
+            continue;
+        }
         if (answer.empty() && offered.empty()) {
             Show(Text(HostText::NameNeeded) + "\n");
             continue;
@@ -288,7 +439,7 @@ std::optional<SaveChoice> TerminalUser::Save(const SaveDialogView& dialog) {
         SaveChoice choice{LocationOf(path), 0};
         while (dialog.filters.size() > 1) {
             std::string typed;
-            if (!Ask(Format(HostText::FilterPrompt, {std::to_string(dialog.filters.size())}), typed))
+            if (!Ask(Format(HostText::FilterPrompt, {std::to_string(dialog.filters.size())}), typed, redraw))
                 return std::nullopt;
             short filter = 1;
             if (typed.empty() ||
@@ -303,21 +454,27 @@ std::optional<SaveChoice> TerminalUser::Save(const SaveDialogView& dialog) {
 }
 
 std::optional<IO::Location> TerminalUser::ChooseFolder(const FolderDialogView& dialog) {
-    Show(DrawFolderDialog(dialog, Columns()));
+    const Interaction interaction(*this);
+    const Drawing redraw = [&] { return DrawFolderDialog(dialog, Columns()); };
+    Show(redraw());
     const std::string offered = PathText(dialog.folder);
     for (;;) {
         const std::string prompt = offered.empty() ? Text(HostText::FolderPromptNoDefault)
                                                    : Format(HostText::FolderPrompt, {Quoted(offered)});
         std::string answer;
-        if (!Ask(prompt, answer))
+        if (!Ask(prompt, answer, redraw))
             return std::nullopt;
         if (answer == "-")
             return std::nullopt;
+        if (answer == "?") {
+            Show(Format(HostText::FolderHelp, {offered}) + "\n");
+            continue;
+        }
         if (answer.empty() && offered.empty()) {
             Show(Text(HostText::FolderNeeded) + "\n");
             continue;
         }
-        const std::string path = answer.empty() ? offered : Absolute(answer, std::string());
+        const std::string path = answer.empty() ? offered : Absolute(answer, offered);
         if (!IsFolder(path)) {
             Show(Format(HostText::NotAFolder, {path}) + "\n");
             continue;
@@ -328,24 +485,32 @@ std::optional<IO::Location> TerminalUser::ChooseFolder(const FolderDialogView& d
 
 bool TerminalUser::Open(const OpenRequest& request) {
     Show(DrawOpenRequest(request));
-    if (StartDesktopOpener(request.target))
-        return true;
-    Show(Format(HostText::OpenerNotStarted, {Quoted(DesktopOpenerProgram())}) + "\n");
-    return false;
+    const bool started = StartDesktopOpener(request.target);
+    if (!started)
+        Show(Format(HostText::OpenerNotStarted, {Quoted(DesktopOpenerProgram())}) + "\n");
+    if (waiting_)
+        ShowPromptAgain();
+    return started;
 }
 
 void TerminalUser::WindowShown(const dg::Dialog& window) {
-    const std::string drawing = DrawWindow(window, Columns());
-    // Drawn while the person was typing: show the prompt again below it.
-    Show(waiting_ ? "\n" + drawing + prompt_ : drawing);
+    Show(DrawWindow(window, Columns()));
+    // Drawn while the person was typing: the prompt again below it, unless
+    // another modal window came, which asks for input itself next.
+    if (waiting_ && !(window.IsModal() && window.Id() != promptWindow_))
+        ShowPromptAgain();
 }
 
 void TerminalUser::WindowClosed(const dg::Dialog& window, short item) {
-    Show(Format(HostText::WindowClosedLine, {WindowName(window), std::to_string(item)}) + "\n");
+    Show(DrawWindowClosed(window, item));
+    if (waiting_)
+        ShowPromptAgain();
 }
 
 void TerminalUser::Notice(const std::string& text) {
     Show(text + "\n");
+    if (waiting_)
+        ShowPromptAgain();
 }
 
 } // namespace orva::screen

@@ -14,12 +14,20 @@
 //                        @WINDOW LIST ROW  select a row in it
 //                        @WINDOW x         close it
 //                        q                 quit
+//   at an alert:         BUTTON            press the button (Enter: the only one)
+//                        q                 press the only button, or the one that cancels
+//   in the save dialog:  NAME or PATH      save there (Enter: the name offered)
+//                        -                 cancel
 //   everywhere:          ?                 help
+//                        Ctrl-L            draw the screen again
+// Other control keys and the escape sequences of arrow and function keys
+// are left out of what was typed.
 #pragma once
 
 #include "screen/LineInput.hpp"
 #include "screen/User.hpp"
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -35,6 +43,7 @@ public:
     void Refused(const Action& action, const std::string& reason) override;
     short Alert(const AlertView& alert) override;
     std::optional<SaveChoice> Save(const SaveDialogView& dialog) override;
+    bool ConfirmReplace(const ReplaceView& question) override;
     std::optional<IO::Location> ChooseFolder(const FolderDialogView& dialog) override;
     // Tells the person and starts the desktop opener.
     bool Open(const OpenRequest& request) override;
@@ -44,10 +53,21 @@ public:
     bool HasGivenUp() const override { return gaveUp_; }
 
 private:
+    class Interaction;
+    using Drawing = std::function<std::string()>;
+
+    // Shows text, on a line of its own when a prompt is waiting on the
+    // line before it.
     void Show(const std::string& text);
+    // The waiting prompt, unless it is the last thing shown.
+    void ShowPromptAgain();
     // Shows the prompt and reads an answer; false at the end of input (the
-    // user has then given up).
-    bool Ask(const std::string& prompt, std::string& answer);
+    // user has then given up). redraw draws what the prompt is about, for
+    // Ctrl-L.
+    bool Ask(const std::string& prompt, std::string& answer, const Drawing& redraw);
+    // The number of the button pressed, or 0 when the input ended; q presses
+    // cancel (with one button, that one).
+    short AnswerAlert(const AlertView& alert, short cancel, const Drawing& redraw);
     Action ModalAction(const dg::Dialog& window, const std::string& answer, std::string& problem);
     Action HostAction(const Screen& screen, const std::string& answer, std::string& problem);
     // A typed path made absolute against folder (or the current folder).
@@ -60,8 +80,11 @@ private:
     LineInput input_;
     std::ostream& out_;
     std::ostream* transcript_;
-    std::string prompt_; // shown again after something was drawn during the wait
-    bool waiting_ = false;
+    std::string prompt_;     // shown again after something was drawn during the wait
+    short promptWindow_ = 0; // the modal window prompt_ asks for, 0 for none
+    bool waiting_ = false;   // prompt_ is waiting for its answer
+    bool lineOpen_ = false;  // the last thing shown did not end its line
+    std::string lastShown_;
     bool gaveUp_ = false;
 };
 

@@ -59,6 +59,17 @@ std::optional<SaveChoice> TestUser::Save(const SaveDialogView& dialog) {
     return save_(dialog);
 }
 
+bool TestUser::ConfirmReplace(const ReplaceView& question) {
+    GS::UniString path;
+    question.file.ToPath(&path);
+    events_.push_back({Event::Kind::Replace, 0, 0, path.ToUTF8()});
+    if (!replace_) {
+        Problem("no answer for the question whether to replace " + path.ToUTF8());
+        return false;
+    }
+    return replace_(question);
+}
+
 std::optional<IO::Location> TestUser::ChooseFolder(const FolderDialogView& dialog) {
     folders_.push_back(dialog);
     events_.push_back({Event::Kind::Folder, 0, 0, dialog.title.ToUTF8()});

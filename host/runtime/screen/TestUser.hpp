@@ -22,20 +22,23 @@ public:
     using AlertHandler = std::function<short(const AlertView& alert)>;
     using SaveHandler = std::function<std::optional<SaveChoice>(const SaveDialogView& dialog)>;
     using FolderHandler = std::function<std::optional<IO::Location>(const FolderDialogView& dialog)>;
+    // Whether the save dialog replaces a file that is there.
+    using ReplaceHandler = std::function<bool(const ReplaceView& question)>;
     // Whether a request to open something is handed over (all are, unless set).
     using OpenHandler = std::function<bool(const OpenRequest& request)>;
 
     struct Event {
-        enum class Kind { Shown, Closed, Alert, Save, Folder, Refused, Notice, Open } kind;
+        enum class Kind { Shown, Closed, Alert, Save, Replace, Folder, Refused, Notice, Open } kind;
         short resource = 0; // of the window, for Shown and Closed
         short item = 0;     // closing item, for Closed
-        std::string text;   // alert's large text, dialog title, refusal, notice or what to open
+        std::string text;   // alert's large text, dialog title, refusal, notice, what to open or replace
     };
 
     void OnWindow(short resource, WindowHandler handler) { windows_[resource] = std::move(handler); }
     void OnHost(HostHandler handler) { host_ = std::move(handler); }
     void OnAlert(AlertHandler handler) { alert_ = std::move(handler); }
     void OnSave(SaveHandler handler) { save_ = std::move(handler); }
+    void OnReplace(ReplaceHandler handler) { replace_ = std::move(handler); }
     void OnFolder(FolderHandler handler) { folder_ = std::move(handler); }
     void OnOpen(OpenHandler handler) { open_ = std::move(handler); }
 
@@ -54,6 +57,7 @@ public:
     void Refused(const Action& action, const std::string& reason) override;
     short Alert(const AlertView& alert) override;
     std::optional<SaveChoice> Save(const SaveDialogView& dialog) override;
+    bool ConfirmReplace(const ReplaceView& question) override;
     std::optional<IO::Location> ChooseFolder(const FolderDialogView& dialog) override;
     bool Open(const OpenRequest& request) override;
     void WindowShown(const dg::Dialog& window) override;
@@ -68,6 +72,7 @@ private:
     HostHandler host_;
     AlertHandler alert_;
     SaveHandler save_;
+    ReplaceHandler replace_;
     FolderHandler folder_;
     OpenHandler open_;
     std::vector<Event> events_;

@@ -291,7 +291,7 @@ std::string DescribeOpenRequest(const OpenRequest& request) {
     for (char c : request.target) {
         const unsigned char byte = static_cast<unsigned char>(c);
         if (c == '\n')
-            shown += "\\n";
+            shown += "\n";
         else if (c == '\t')
             shown += "\\t";
         else if (byte < 0x20 || byte == 0x7F)
@@ -334,23 +334,32 @@ std::string DrawWindow(const dg::Dialog& window, std::size_t columns) {
                               dg::ItemKind::Icon, dg::ItemKind::Separator})
         kindColumns = std::max(kindColumns, DisplayColumns(KindName(kind)) + 2);
     std::string hidden;
+    // A text item with no text shows nothing in the window: only its number
+    // is told, so that an empty line is not taken for a text.
+    std::string empty;
     for (const dg::DialogItem& item : window.Items()) {
         if (!item.visible) {
             hidden += (hidden.empty() ? "" : ", ") + std::to_string(item.number);
             continue;
         }
+        if (item.kind == dg::ItemKind::Text && item.text.IsEmpty() && window.Focus() != item.number) {
+            empty += (empty.empty() ? "" : ", ") + std::to_string(item.number);
+            continue;
+        }
         out += DrawItem(window, item, kindColumns, columns);
     }
+    if (!empty.empty())
+        out += Framed("", Format(HostText::EmptyItems, {empty}), 0, columns);
     if (!hidden.empty())
         out += Framed("", Format(HostText::HiddenItems, {hidden}), 0, columns);
     return out + kBottom;
 }
 
-std::string DrawAlert(const AlertView& alert, std::size_t columns) {
-    std::string out =
-        Heading(alert.title.IsEmpty() ? Text(HostText::AlertHeading)
-                                      : Format(HostText::AlertHeadingTitled, {alert.title.ToUTF8()}),
-                columns);
+namespace {
+
+// An alert's texts and buttons, below its heading.
+std::string AlertBody(const AlertView& alert, std::size_t columns) {
+    std::string out;
     if (!alert.largeText.IsEmpty())
         out += Framed("", alert.largeText.ToUTF8(), 0, columns);
     if (!alert.smallText.IsEmpty())
@@ -362,6 +371,41 @@ std::string DrawAlert(const AlertView& alert, std::size_t columns) {
                        Quoted(alert.buttons[static_cast<std::size_t>(b - 1)].ToUTF8());
     out += Framed("", buttons, 0, columns);
     return out + kBottom;
+}
+
+} // namespace
+
+std::string DrawAlert(const AlertView& alert, std::size_t columns) {
+    return Heading(alert.title.IsEmpty() ? Text(HostText::AlertHeading)
+                                         : Format(HostText::AlertHeadingTitled, {alert.title.ToUTF8()}),
+                   columns) +
+           AlertBody(alert, columns);
+}
+
+AlertView ReplaceAlert(const ReplaceView& question) {
+    IO::Location folder = question.file;
+    IO::Name name;
+    folder.MoveLastLocalName(&name);
+    AlertView alert;
+    alert.title =
+        GS::UniString(Format(HostText::ReplaceHeading, {question.title.ToUTF8()}).c_str(), GS::CC_UTF8);
+    alert.largeText = GS::UniString(
+        Format(HostText::ReplaceText, {Quoted(name.ToString().ToUTF8()), PathText(folder)}).c_str(),
+        GS::CC_UTF8);
+    alert.buttons[0] = GS::UniString(Text(HostText::ReplaceButton).c_str(), GS::CC_UTF8);
+    alert.buttons[1] = GS::UniString(Text(HostText::ReplaceCancel).c_str(), GS::CC_UTF8);
+    return alert;
+}
+
+std::string DrawReplaceQuestion(const ReplaceView& question, std::size_t columns) {
+    const AlertView alert = ReplaceAlert(question);
+    return Heading(alert.title.ToUTF8(), columns) + AlertBody(alert, columns);
+}
+
+std::string DrawWindowClosed(const dg::Dialog& window, short item) {
+    return (item > 0 ? Format(HostText::WindowClosedLine, {WindowName(window), std::to_string(item)})
+                     : Format(HostText::WindowClosedPlain, {WindowName(window)})) +
+           "\n";
 }
 
 std::string DrawSaveDialog(const SaveDialogView& dialog, std::size_t columns) {

@@ -21,9 +21,15 @@ namespace orva::screen {
 // nothing is left out but blanks at a break. With 0 each line of a text stays one line.
 std::string DrawWindow(const dg::Dialog& window, std::size_t columns = 0);
 std::string DrawAlert(const AlertView& alert, std::size_t columns = 0);
+// The save dialog's question whether to replace a file, drawn as an alert
+// with its two buttons: 1 replaces, 2 goes back to the save dialog.
+AlertView ReplaceAlert(const ReplaceView& question);
+std::string DrawReplaceQuestion(const ReplaceView& question, std::size_t columns = 0);
 std::string DrawSaveDialog(const SaveDialogView& dialog, std::size_t columns = 0);
 std::string DrawFolderDialog(const FolderDialogView& dialog, std::size_t columns = 0);
 std::string DrawMenus(const std::vector<MenuView>& menus, std::size_t columns = 0);
+// "Window … closed with item N.", or without the item when none closed it.
+std::string DrawWindowClosed(const dg::Dialog& window, short item);
 // "open document “PATH”": a request to open something.
 std::string DrawOpenRequest(const OpenRequest& request);
 // "document “PATH”", "folder “PATH”", "address “URL”", with line breaks, tabs

@@ -38,6 +38,9 @@ public:
     virtual short Alert(const AlertView& alert) = 0;
     // The save dialog: the file chosen, or nothing when cancelled.
     virtual std::optional<SaveChoice> Save(const SaveDialogView& dialog) = 0;
+    // The save dialog's question whether to replace the file chosen, which is
+    // there: true to replace it; false to go back to the save dialog.
+    virtual bool ConfirmReplace(const ReplaceView& question) = 0;
     // The folder dialog: the folder chosen, or nothing when cancelled.
     virtual std::optional<IO::Location> ChooseFolder(const FolderDialogView& dialog) = 0;
 

@@ -33,7 +33,7 @@ struct FileFilterView {
 
 struct SaveDialogView {
     GS::UniString title;
-    IO::Location folder; // empty: the user's current folder
+    IO::Location folder; // where the dialog opens
     GS::UniString name;  // offered in the name field
     std::vector<FileFilterView> filters;
 };
@@ -45,7 +45,13 @@ struct SaveChoice {
 
 struct FolderDialogView {
     GS::UniString title;
-    IO::Location folder; // where the dialog opens; empty: the current folder
+    IO::Location folder; // where the dialog opens
+};
+
+// The save dialog's question before it replaces a file that is there.
+struct ReplaceView {
+    GS::UniString title; // the save dialog's
+    IO::Location file;   // the file chosen
 };
 
 // A request to open something with the user's default application.
