@@ -4,13 +4,12 @@
 // and a check on the bytes two and three back finds missing or extra
 // continuation bytes. Decoding computes a character at every lead byte and
 // packs those lanes together; encoding computes up to three bytes per unit
-// and packs them per group of four units. The packing tables are built at
-// compile time.
+// and packs them per group of four units.
 #include "UTF8Avx2.hpp"
 #include "UTF8Sequence.hpp"
+#include "UTF8VectorTables.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <immintrin.h>
 
@@ -20,81 +19,12 @@ namespace Platform::Codec::Avx2 {
 
 namespace {
 
-struct Tables {
-    // Left-packs the 16-bit lanes whose bit is set in the index.
-    unsigned char packUnits[256][16];
-    // Index: bit k set when unit k of four is at least 0x80, bit 4 + k when
-    // at least 0x800. Left-packs the 1 to 3 bytes each unit's 32-bit lane
-    // holds.
-    unsigned char packBytes[256][16];
-    // Index: bit k set when unit k of eight takes two bytes. Left-packs the
-    // one or two bytes each unit's 16-bit lane holds.
-    unsigned char packPairs[256][16];
-};
-
-constexpr Tables MakeTables() {
-    Tables t{};
-    for (int m = 0; m < 256; ++m) {
-        for (int k = 0; k < 16; ++k) {
-            t.packUnits[m][k] = 0x80;
-            t.packBytes[m][k] = 0x80;
-            t.packPairs[m][k] = 0x80;
-        }
-        int k = 0;
-        for (int lane = 0; lane < 8; ++lane) {
-            if ((m & (1 << lane)) != 0) {
-                t.packUnits[m][k++] = static_cast<unsigned char>(2 * lane);
-                t.packUnits[m][k++] = static_cast<unsigned char>(2 * lane + 1);
-            }
-        }
-        k = 0;
-        for (int unit = 0; unit < 4; ++unit) {
-            const int length = 1 + ((m >> unit) & 1) + ((m >> (4 + unit)) & 1);
-            for (int b = 0; b < length; ++b)
-                t.packBytes[m][k++] = static_cast<unsigned char>(4 * unit + b);
-        }
-        k = 0;
-        for (int unit = 0; unit < 8; ++unit) {
-            t.packPairs[m][k++] = static_cast<unsigned char>(2 * unit);
-            if ((m & (1 << unit)) != 0)
-                t.packPairs[m][k++] = static_cast<unsigned char>(2 * unit + 1);
-        }
-    }
-    return t;
-}
-
-alignas(64) constexpr Tables kTables = MakeTables();
-
-bool Detect() {
-    const char* setting = std::getenv("ORVA_TEXT_SIMD");
-    if (setting != nullptr && std::strcmp(setting, "0") == 0)
-        return false;
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-}
+using namespace UTF8Vector;
 
 // --- validation ------------------------------------------------------------
 
-// Error classes of a byte pair (the byte before, this byte).
-constexpr unsigned char kTooShort = 1 << 0;  // lead then no continuation
-constexpr unsigned char kTooLong = 1 << 1;   // ASCII then continuation
-constexpr unsigned char kOverlong3 = 1 << 2; // E0 80..9F
-constexpr unsigned char kTooLarge = 1 << 3;  // F4 90..BF, F5..FF
-constexpr unsigned char kSurrogate = 1 << 4; // ED A0..BF
-constexpr unsigned char kOverlong2 = 1 << 5; // C0, C1
-constexpr unsigned char kTooLarge1000 = 1 << 6;
-constexpr unsigned char kOverlong4 = 1 << 6; // F0 80..8F
-constexpr unsigned char kTwoConts = 1 << 7;  // continuation then continuation
-constexpr unsigned char kCarry = kTooShort | kTooLong | kTwoConts;
-
-ORVA_AVX2 inline __m256i Table(unsigned char a0, unsigned char a1, unsigned char a2, unsigned char a3,
-                               unsigned char a4, unsigned char a5, unsigned char a6, unsigned char a7,
-                               unsigned char a8, unsigned char a9, unsigned char a10, unsigned char a11,
-                               unsigned char a12, unsigned char a13, unsigned char a14, unsigned char a15) {
-    const __m128i t =
-        _mm_setr_epi8(char(a0), char(a1), char(a2), char(a3), char(a4), char(a5), char(a6), char(a7),
-                      char(a8), char(a9), char(a10), char(a11), char(a12), char(a13), char(a14), char(a15));
-    return _mm256_broadcastsi128_si256(t);
+ORVA_AVX2 inline __m256i Table(const unsigned char (&t)[16]) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
 }
 
 template <int N> ORVA_AVX2 inline __m256i Prev(__m256i input, __m256i previous) {
@@ -106,25 +36,9 @@ ORVA_AVX2 inline __m256i HighNibbles(__m256i v) {
 }
 
 ORVA_AVX2 inline __m256i CheckBlock(__m256i input, __m256i previous) {
-    const __m256i byte1HighTable =
-        Table(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
-              kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
-              kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
-    const __m256i byte1LowTable =
-        Table(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
-              kCarry | kTooLarge, kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
-              kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
-              kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
-              kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
-              kCarry | kTooLarge | kTooLarge1000 | kSurrogate, kCarry | kTooLarge | kTooLarge1000,
-              kCarry | kTooLarge | kTooLarge1000);
-    const __m256i byte2HighTable =
-        Table(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-              kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,
-              kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,
-              kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
-              kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge, kTooShort, kTooShort, kTooShort,
-              kTooShort);
+    const __m256i byte1HighTable = Table(kByte1High);
+    const __m256i byte1LowTable = Table(kByte1Low);
+    const __m256i byte2HighTable = Table(kByte2High);
     const __m256i prev1 = Prev<1>(input, previous);
     const __m256i special = _mm256_and_si256(
         _mm256_and_si256(_mm256_shuffle_epi8(byte1HighTable, HighNibbles(prev1)),
@@ -198,14 +112,6 @@ ORVA_AVX2 inline std::size_t BlockUnits(__m256i input, unsigned int validMask) {
 
 // --- output ------------------------------------------------------------------
 
-// Outputs from this size on are too large to stay in the cache: runs of
-// ASCII go to memory with streaming stores, which skip reading the lines
-// they fill.
-constexpr std::size_t kStreamBytes = 4u << 20;
-
-// Long texts come from memory: reads are asked for this far ahead.
-constexpr int kPrefetchBytes = 1024;
-
 inline bool IsAligned16(const void* p) {
     return (reinterpret_cast<std::uintptr_t>(p) & 15) == 0;
 }
@@ -216,8 +122,6 @@ ORVA_AVX2 inline void StreamStore(char16_t* p, __m256i v) {
 }
 
 // --- decoding ----------------------------------------------------------------
-
-constexpr std::size_t kLookahead = 3; // bytes a window reads past its sixteen
 
 // Writes the characters whose lead bytes lie in p[0..16) (the bytes p[16..19)
 // readable) and returns the units written, at most 17.
@@ -385,11 +289,6 @@ ORVA_AVX2 EncodeResult Measure(const char16_t* src, std::size_t units, char loss
 }
 
 } // namespace
-
-bool Usable() {
-    static const bool sUsable = Detect();
-    return sUsable;
-}
 
 ORVA_AVX2 long CountUTF8(const unsigned char* s, std::size_t n) {
     Checker c;

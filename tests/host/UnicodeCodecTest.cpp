@@ -3,11 +3,15 @@
 // destinations.
 #include "IconvOracle.hpp"
 #include "Platform.hpp"
+#include "TextSimd.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -450,6 +454,43 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UTF8LongText, testing::ValuesIn(kKinds),
 
 void PrintTo(const TextKind& k, std::ostream* os) {
     *os << k.name;
+}
+
+// ORVA_TEXT_SIMD narrows the vector path and never widens it past what the
+// processor runs. The environment is read once per process, so each value
+// gets a process of its own.
+TEST(TextSimdLevel, TheEnvironmentNarrowsThePath) {
+    using Platform::Codec::SimdLevel;
+    const SimdLevel machine = Platform::Codec::MachineSimdLevel();
+    auto capped = [machine](SimdLevel asked) { return asked < machine ? asked : machine; };
+    const std::pair<const char*, SimdLevel> cases[] = {
+        {nullptr, machine},
+        {"0", SimdLevel::Scalar},
+        {"sse", capped(SimdLevel::Sse)},
+        {"SSE", capped(SimdLevel::Sse)},
+        {"avx2", capped(SimdLevel::Avx2)},
+        {"", machine},
+        {"fast", machine},
+    };
+    const char* inherited = std::getenv("ORVA_TEXT_SIMD");
+    const std::string saved = inherited != nullptr ? inherited : "";
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value != nullptr ? value : "(unset)");
+        if (value != nullptr)
+            setenv("ORVA_TEXT_SIMD", value, 1);
+        else
+            unsetenv("ORVA_TEXT_SIMD");
+        FILE* probe = popen(ORVA_TEXT_SIMD_PROBE, "r");
+        ASSERT_NE(probe, nullptr);
+        char reported[16] = {};
+        EXPECT_EQ(std::fscanf(probe, "%15s", reported), 1);
+        EXPECT_EQ(pclose(probe), 0);
+        EXPECT_STREQ(reported, Platform::Codec::SimdLevelName(expected));
+    }
+    if (inherited != nullptr)
+        setenv("ORVA_TEXT_SIMD", saved.c_str(), 1);
+    else
+        unsetenv("ORVA_TEXT_SIMD");
 }
 
 } // namespace
