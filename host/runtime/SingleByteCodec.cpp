@@ -1,9 +1,17 @@
 // ASCII, Mac Roman, Windows-1252 and ISO-8859-1: one byte is one character.
 // Bytes below 0x80 are ASCII in all four; the tables give the upper half.
-#include "AsciiRuns.hpp"
+// Decoding widens sixteen bytes at a time and looks up only the bytes from
+// 0x80; encoding narrows sixteen units at a time and looks up only the units
+// the narrowing cannot give. Where every byte is a character, measuring a
+// decoding needs no look at the bytes.
 #include "TextCodecFamilies.hpp"
 
 #include <array>
+#include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Platform::Codec {
 
@@ -39,11 +47,16 @@ const char16_t kWindowsLatin1C1[32] = {
 
 struct SingleByteTable {
     char16_t high[128];                      // byte 0x80 + i decodes to high[i]; 0: undefined
+    bool everyByteDefined;                   // every byte decodes: a decoding is as long as its bytes
+    bool highIsLatin1;                       // high[i] is 0x80 + i: decoding is a widening alone
+    char16_t narrowMask;                     // units without these bits are their own byte
     std::array<unsigned char, 65536> encode; // unit to byte; 0: not representable (unit 0 aside)
 };
 
 SingleByteTable MakeTable(int encoding) {
     SingleByteTable t{};
+    t.everyByteDefined = true;
+    t.highIsLatin1 = true;
     for (int i = 0; i < 128; ++i) {
         char16_t u = 0;
         if (encoding == kMacRoman)
@@ -53,7 +66,10 @@ SingleByteTable MakeTable(int encoding) {
         else if (encoding == kWindowsLatin1)
             u = kWindowsLatin1C1[i];
         t.high[i] = u;
+        t.everyByteDefined = t.everyByteDefined && u != 0;
+        t.highIsLatin1 = t.highIsLatin1 && u == 0x80 + i;
     }
+    t.narrowMask = t.highIsLatin1 ? 0xFF00 : 0xFF80;
     for (int b = 1; b < 0x80; ++b)
         t.encode[b] = static_cast<unsigned char>(b);
     for (int i = 0; i < 128; ++i)
@@ -79,68 +95,241 @@ const SingleByteTable& TableFor(int encoding) {
     }
 }
 
+// --- decoding ----------------------------------------------------------------
+
+// Every byte of src[0..n) is a character of the table.
+bool AllDefined(const SingleByteTable& t, const unsigned char* src, std::size_t n) {
+    if (t.everyByteDefined)
+        return true;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 32 <= n; i += 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
+        for (unsigned int mask = static_cast<unsigned int>(_mm_movemask_epi8(a)) |
+                                 (static_cast<unsigned int>(_mm_movemask_epi8(b)) << 16);
+             mask != 0; mask &= mask - 1)
+            if (t.high[src[i + static_cast<std::size_t>(__builtin_ctz(mask))] - 0x80] == 0)
+                return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if (src[i] >= 0x80 && t.high[src[i] - 0x80] == 0)
+            return false;
+    return true;
+}
+
+#ifdef __SSE2__
+// Decodes sixteen bytes: a widening, then the bytes from 0x80 from the
+// table. With stream the units go to memory past the cache; dst is then
+// aligned to sixteen bytes. False when a byte is undefined.
+template <bool Stream>
+inline bool DecodeSixteen(const SingleByteTable& t, const unsigned char* src, char16_t* dst) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = _mm_unpacklo_epi8(v, zero);
+    __m128i hi = _mm_unpackhi_epi8(v, zero);
+    unsigned int mask = t.highIsLatin1 ? 0u : static_cast<unsigned int>(_mm_movemask_epi8(v));
+    if (!Stream) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), hi);
+        for (; mask != 0; mask &= mask - 1) {
+            const unsigned int k = static_cast<unsigned int>(__builtin_ctz(mask));
+            if ((dst[k] = t.high[src[k] - 0x80]) == 0)
+                return false;
+        }
+        return true;
+    }
+    if (mask != 0) {
+        // A streamed line is written once, whole: the units are set right
+        // before they go.
+        alignas(16) char16_t units[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(units), lo);
+        _mm_store_si128(reinterpret_cast<__m128i*>(units + 8), hi);
+        for (; mask != 0; mask &= mask - 1) {
+            const unsigned int k = static_cast<unsigned int>(__builtin_ctz(mask));
+            if ((units[k] = t.high[src[k] - 0x80]) == 0)
+                return false;
+        }
+        lo = _mm_load_si128(reinterpret_cast<const __m128i*>(units));
+        hi = _mm_load_si128(reinterpret_cast<const __m128i*>(units + 8));
+    }
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), lo);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 8), hi);
+    return true;
+}
+#endif
+
+// Decodes src[0..n) into dst; false when a byte is undefined.
+bool Decode(const SingleByteTable& t, const unsigned char* src, std::size_t n, char16_t* dst) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    if (n * 2 >= kStreamBytes) {
+        for (; i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0; ++i)
+            if ((dst[i] = src[i] < 0x80 ? src[i] : t.high[src[i] - 0x80]) == 0 && src[i] != 0)
+                return false;
+        for (; i + 16 <= n; i += 16) {
+            _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
+            if (!DecodeSixteen<true>(t, src + i, dst + i)) {
+                _mm_sfence();
+                return false;
+            }
+        }
+        _mm_sfence();
+    } else {
+        for (; i + 16 <= n; i += 16)
+            if (!DecodeSixteen<false>(t, src + i, dst + i))
+                return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if ((dst[i] = src[i] < 0x80 ? src[i] : t.high[src[i] - 0x80]) == 0 && src[i] != 0)
+            return false;
+    return true;
+}
+
+// --- encoding ----------------------------------------------------------------
+
+// Encodes the character at src[i] (one unit, or a surrogate pair, which
+// gets one loss byte) and returns the units it took, or 0 when it cannot be
+// represented without a loss byte or does not fit. Measures only when dst
+// is null.
+inline std::size_t EncodeCharacter(const SingleByteTable& t, const char16_t* src, std::size_t units,
+                                   std::size_t i, char lossByte, unsigned char* dst, std::size_t dstSize,
+                                   std::size_t& out) {
+    const char16_t u = src[i];
+    unsigned char b = t.encode[u];
+    std::size_t taken = 1;
+    if (b == 0 && u != 0) {
+        if (lossByte == 0)
+            return 0;
+        b = static_cast<unsigned char>(lossByte);
+        if (IsHighSurrogate(u) && i + 1 < units && IsLowSurrogate(src[i + 1]))
+            taken = 2;
+    }
+    if (dst != nullptr) {
+        if (out >= dstSize)
+            return 0;
+        dst[out] = b;
+    }
+    ++out;
+    return taken;
+}
+
+#ifdef __SSE2__
+inline void LoadSixteen(const char16_t* src, __m128i& a, __m128i& b) {
+    a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8));
+}
+
+// Bit k set when unit k of the sixteen in a and b has a bit of mask set.
+inline unsigned int UnitsWith(__m128i a, __m128i b, char16_t mask) {
+    const __m128i m = _mm_set1_epi16(static_cast<short>(mask));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i clear = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, m), zero),
+                                          _mm_cmpeq_epi16(_mm_and_si128(b, m), zero));
+    return ~static_cast<unsigned int>(_mm_movemask_epi8(clear)) & 0xFFFF;
+}
+
+inline bool HasSurrogate(__m128i a, __m128i b) {
+    const __m128i top = _mm_set1_epi16(static_cast<short>(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+    return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(a, top), surrogate),
+                                          _mm_cmpeq_epi16(_mm_and_si128(b, top), surrogate))) != 0;
+}
+#endif
+
+EncodeResult Measure(const SingleByteTable& t, const char16_t* src, std::size_t units, char lossByte) {
+    std::size_t i = 0, out = 0;
+#ifdef __SSE2__
+    // With a loss byte every character is one byte, and only a surrogate
+    // pair is two units; without, only the units the narrowing cannot give
+    // need the table.
+    while (i + 16 <= units) {
+        __m128i a, b;
+        LoadSixteen(src + i, a, b);
+        if (lossByte != 0 ? !HasSurrogate(a, b) : UnitsWith(a, b, t.narrowMask) == 0) {
+            i += 16;
+            out += 16;
+            continue;
+        }
+        for (const std::size_t stop = i + 16; i < stop;) {
+            const std::size_t taken = EncodeCharacter(t, src, units, i, lossByte, nullptr, 0, out);
+            if (taken == 0)
+                return {i, out};
+            i += taken;
+        }
+    }
+#endif
+    while (i < units) {
+        const std::size_t taken = EncodeCharacter(t, src, units, i, lossByte, nullptr, 0, out);
+        if (taken == 0)
+            break;
+        i += taken;
+    }
+    return {i, out};
+}
+
 } // namespace
 
 long DecodeSingleByte(int encoding, const unsigned char* src, std::size_t n, char16_t* dst,
                       std::size_t dstUnits) {
     const SingleByteTable& table = TableFor(encoding);
-    std::size_t i = 0;
-    while (i < n) {
-        if (dst != nullptr && i < dstUnits) {
-            const std::size_t limit = (n < dstUnits ? n : dstUnits) - i;
-            i += WidenAsciiRun(src + i, limit, dst + i);
-        } else {
-            i += AsciiByteRun(src + i, n - i);
-        }
-        if (i >= n)
-            break;
-        const unsigned char b = src[i];
-        if (b < 0x80) // only when dst ran out mid-run
-            continue;
-        const char16_t u = table.high[b - 0x80];
-        if (u == 0)
-            return -1;
-        if (dst != nullptr && i < dstUnits)
-            dst[i] = u;
-        ++i;
-    }
+    const std::size_t k = dst == nullptr ? 0 : (n < dstUnits ? n : dstUnits);
+    if (k > 0 && !Decode(table, src, k, dst))
+        return -1;
+    if (!AllDefined(table, src + k, n - k))
+        return -1;
     return static_cast<long>(n);
 }
 
 EncodeResult EncodeSingleByte(int encoding, const char16_t* src, std::size_t units, char lossByte,
                               unsigned char* dst, std::size_t dstSize) {
     const SingleByteTable& table = TableFor(encoding);
-    const bool measuring = dst == nullptr;
+    if (dst == nullptr)
+        return Measure(table, src, units, lossByte);
     std::size_t i = 0, out = 0;
-    while (i < units) {
-        if (measuring) {
-            const std::size_t run = AsciiUnitRun(src + i, units - i);
-            i += run;
-            out += run;
-        } else {
-            const std::size_t room = dstSize - out;
-            const std::size_t run = NarrowAsciiRun(src + i, units - i < room ? units - i : room, dst + out);
-            i += run;
-            out += run;
-        }
-        if (i >= units)
-            break;
-        const char16_t u = src[i];
-        if (!measuring && out >= dstSize)
-            break;
-        unsigned char b = table.encode[u];
-        std::size_t taken = 1;
-        if (b == 0 && u != 0) {
-            if (lossByte == 0)
+#ifdef __SSE2__
+    while (i + 16 <= units && out + 16 <= dstSize) {
+        __m128i a, b;
+        LoadSixteen(src + i, a, b);
+        unsigned int look = UnitsWith(a, b, table.narrowMask);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + out), _mm_packus_epi16(a, b));
+        const std::size_t stop = i + 16;
+        // The units the narrowing could not give come from the table; a
+        // surrogate pair shifts what follows, so the block goes on one
+        // character at a time from there.
+        for (; look != 0; look &= look - 1) {
+            const std::size_t k = static_cast<std::size_t>(__builtin_ctz(look));
+            const char16_t u = src[i + k];
+            const unsigned char byte = table.encode[u];
+            if (byte != 0) {
+                dst[out + k] = byte;
+            } else if (lossByte != 0 && !IsSurrogate(u)) {
+                dst[out + k] = static_cast<unsigned char>(lossByte);
+            } else {
+                i += k;
+                out += k;
                 break;
-            b = static_cast<unsigned char>(lossByte);
-            // A surrogate pair is one character and gets one loss byte.
-            if (IsHighSurrogate(u) && i + 1 < units && IsLowSurrogate(src[i + 1]))
-                taken = 2;
+            }
         }
-        if (!measuring)
-            dst[out] = b;
-        ++out;
+        if (look == 0) {
+            i = stop;
+            out += 16;
+            continue;
+        }
+        while (i < stop) {
+            const std::size_t taken = EncodeCharacter(table, src, units, i, lossByte, dst, dstSize, out);
+            if (taken == 0)
+                return {i, out};
+            i += taken;
+        }
+    }
+#endif
+    while (i < units) {
+        const std::size_t taken = EncodeCharacter(table, src, units, i, lossByte, dst, dstSize, out);
+        if (taken == 0)
+            break;
         i += taken;
     }
     return {i, out};

@@ -53,6 +53,14 @@ long DecodeUTF7(const unsigned char* src, std::size_t n, char16_t* dst, std::siz
 EncodeResult EncodeUTF7(const char16_t* src, std::size_t units, char lossByte, unsigned char* dst,
                         std::size_t dstSize);
 
+// Outputs from this size on are too large to stay in the cache: the vector
+// paths write them with streaming stores, which skip reading the lines they
+// fill.
+constexpr std::size_t kStreamBytes = 4u << 20;
+
+// Long texts come from memory: the vector paths ask for them this far ahead.
+constexpr int kPrefetchBytes = 1024;
+
 // Surrogate helpers shared by the Unicode codecs.
 inline bool IsHighSurrogate(char32_t u) {
     return u >= 0xD800 && u <= 0xDBFF;

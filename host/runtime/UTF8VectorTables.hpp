@@ -119,14 +119,6 @@ constexpr unsigned char kByte2High[16] = {
     kTooShort,
 };
 
-// Outputs from this size on are too large to stay in the cache: runs of
-// ASCII go to memory with streaming stores, which skip reading the lines
-// they fill.
-constexpr unsigned long kStreamBytes = 4ul << 20;
-
-// Long texts come from memory: reads are asked for this far ahead.
-constexpr int kPrefetchBytes = 1024;
-
 // Bytes a decoding window of sixteen reads past its end.
 constexpr unsigned long kLookahead = 3;
 
