@@ -1,10 +1,14 @@
 // ASCII, Mac Roman, Windows-1252 and ISO-8859-1: one byte is one character.
 // Bytes below 0x80 are ASCII in all four; the tables give the upper half.
-// Decoding widens sixteen bytes at a time and looks up only the bytes from
-// 0x80; encoding narrows sixteen units at a time and looks up only the units
-// the narrowing cannot give. Where every byte is a character, measuring a
-// decoding needs no look at the bytes.
+// Decoding widens the bytes and takes those from 0x80 from a table of 128
+// (in vector registers on the SSE4.1 and AVX2 paths); encoding narrows
+// sixteen units at a time and looks up only the units the narrowing cannot
+// give. Where every byte is a character, measuring a decoding needs no look
+// at the bytes; ISO-8859-1 decodes by widening alone.
+#include "AsciiRuns.hpp"
+#include "SingleByteLookup.hpp"
 #include "TextCodecFamilies.hpp"
+#include "TextSimd.hpp"
 
 #include <array>
 #include <cstdint>
@@ -47,8 +51,11 @@ const char16_t kWindowsLatin1C1[32] = {
 
 struct SingleByteTable {
     char16_t high[128];                      // byte 0x80 + i decodes to high[i]; 0: undefined
+    SingleByteLookup::HighTable lookup;      // the same for the vector paths
     bool everyByteDefined;                   // every byte decodes: a decoding is as long as its bytes
     bool highIsLatin1;                       // high[i] is 0x80 + i: decoding is a widening alone
+    int undefinedCount;                      // bytes of the upper half left undefined
+    unsigned char undefined[8];              // which, when there are at most eight
     char16_t narrowMask;                     // units without these bits are their own byte
     std::array<unsigned char, 65536> encode; // unit to byte; 0: not representable (unit 0 aside)
 };
@@ -68,7 +75,10 @@ SingleByteTable MakeTable(int encoding) {
         t.high[i] = u;
         t.everyByteDefined = t.everyByteDefined && u != 0;
         t.highIsLatin1 = t.highIsLatin1 && u == 0x80 + i;
+        if (u == 0 && t.undefinedCount++ < 8)
+            t.undefined[t.undefinedCount - 1] = static_cast<unsigned char>(0x80 + i);
     }
+    t.lookup = SingleByteLookup::MakeHighTable(t.high);
     t.narrowMask = t.highIsLatin1 ? 0xFF00 : 0xFF80;
     for (int b = 1; b < 0x80; ++b)
         t.encode[b] = static_cast<unsigned char>(b);
@@ -95,22 +105,47 @@ const SingleByteTable& TableFor(int encoding) {
     }
 }
 
+inline bool IsAligned16(const void* p) {
+    return (reinterpret_cast<std::uintptr_t>(p) & 15) == 0;
+}
+
 // --- decoding ----------------------------------------------------------------
 
 // Every byte of src[0..n) is a character of the table.
 bool AllDefined(const SingleByteTable& t, const unsigned char* src, std::size_t n) {
     if (t.everyByteDefined)
         return true;
+    if (t.undefinedCount == 128)
+        return AsciiByteRun(src, n) == n;
     std::size_t i = 0;
 #ifdef __SSE2__
-    for (; i + 32 <= n; i += 32) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
-        for (unsigned int mask = static_cast<unsigned int>(_mm_movemask_epi8(a)) |
-                                 (static_cast<unsigned int>(_mm_movemask_epi8(b)) << 16);
-             mask != 0; mask &= mask - 1)
-            if (t.high[src[i + static_cast<std::size_t>(__builtin_ctz(mask))] - 0x80] == 0)
+    if (t.undefinedCount <= 8) {
+        // A few undefined bytes: sixty-four bytes at a time, those in the
+        // range from the first to the last of them are sought, and only
+        // where there are some, the undefined bytes themselves.
+        const unsigned char first = t.undefined[0], last = t.undefined[t.undefinedCount - 1];
+        const __m128i base = _mm_set1_epi8(static_cast<char>(first));
+        const __m128i span = _mm_set1_epi8(static_cast<char>(last - first));
+        __m128i wanted[8];
+        for (int k = 0; k < t.undefinedCount; ++k)
+            wanted[k] = _mm_set1_epi8(static_cast<char>(t.undefined[k]));
+        for (; i + 64 <= n; i += 64) {
+            _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
+            __m128i v[4], near = _mm_setzero_si128();
+            for (int b = 0; b < 4; ++b) {
+                v[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16 * b));
+                const __m128i offset = _mm_sub_epi8(v[b], base);
+                near = _mm_or_si128(near, _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset));
+            }
+            if (_mm_movemask_epi8(near) == 0)
+                continue;
+            __m128i hit = _mm_setzero_si128();
+            for (int b = 0; b < 4; ++b)
+                for (int k = 0; k < t.undefinedCount; ++k)
+                    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v[b], wanted[k]));
+            if (_mm_movemask_epi8(hit) != 0)
                 return false;
+        }
     }
 #endif
     for (; i < n; ++i)
@@ -119,43 +154,38 @@ bool AllDefined(const SingleByteTable& t, const unsigned char* src, std::size_t 
     return true;
 }
 
+inline bool DecodeOne(const SingleByteTable& t, unsigned char b, char16_t& out) {
+    out = b < 0x80 ? b : t.high[b - 0x80];
+    return out != 0 || b == 0;
+}
+
 #ifdef __SSE2__
-// Decodes sixteen bytes: a widening, then the bytes from 0x80 from the
-// table. With stream the units go to memory past the cache; dst is then
-// aligned to sixteen bytes. False when a byte is undefined.
-template <bool Stream>
-inline bool DecodeSixteen(const SingleByteTable& t, const unsigned char* src, char16_t* dst) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+// Sixteen bytes widened into sixteen units, ordinary stores or streaming
+// (dst then aligned to sixteen bytes).
+inline void WidenSixteen(__m128i v, char16_t* dst, bool stream) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i lo = _mm_unpacklo_epi8(v, zero);
-    __m128i hi = _mm_unpackhi_epi8(v, zero);
-    unsigned int mask = t.highIsLatin1 ? 0u : static_cast<unsigned int>(_mm_movemask_epi8(v));
-    if (!Stream) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), lo);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), hi);
-        for (; mask != 0; mask &= mask - 1) {
-            const unsigned int k = static_cast<unsigned int>(__builtin_ctz(mask));
+    if (stream) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(v, zero));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(v, zero));
+    } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(v, zero));
+    }
+}
+
+// The bytes from 0x80 without vector lookups: widened, then each set from
+// the table in place.
+bool WidenAndFix(const SingleByteTable& t, const unsigned char* src, std::size_t n, char16_t* dst) {
+    for (std::size_t i = 0; i < n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        WidenSixteen(v, dst + i, false);
+        for (unsigned int mask = static_cast<unsigned int>(_mm_movemask_epi8(v)); mask != 0;
+             mask &= mask - 1) {
+            const std::size_t k = i + static_cast<std::size_t>(__builtin_ctz(mask));
             if ((dst[k] = t.high[src[k] - 0x80]) == 0)
                 return false;
         }
-        return true;
     }
-    if (mask != 0) {
-        // A streamed line is written once, whole: the units are set right
-        // before they go.
-        alignas(16) char16_t units[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(units), lo);
-        _mm_store_si128(reinterpret_cast<__m128i*>(units + 8), hi);
-        for (; mask != 0; mask &= mask - 1) {
-            const unsigned int k = static_cast<unsigned int>(__builtin_ctz(mask));
-            if ((units[k] = t.high[src[k] - 0x80]) == 0)
-                return false;
-        }
-        lo = _mm_load_si128(reinterpret_cast<const __m128i*>(units));
-        hi = _mm_load_si128(reinterpret_cast<const __m128i*>(units + 8));
-    }
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), lo);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 8), hi);
     return true;
 }
 #endif
@@ -164,26 +194,36 @@ inline bool DecodeSixteen(const SingleByteTable& t, const unsigned char* src, ch
 bool Decode(const SingleByteTable& t, const unsigned char* src, std::size_t n, char16_t* dst) {
     std::size_t i = 0;
 #ifdef __SSE2__
-    if (n * 2 >= kStreamBytes) {
-        for (; i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0; ++i)
-            if ((dst[i] = src[i] < 0x80 ? src[i] : t.high[src[i] - 0x80]) == 0 && src[i] != 0)
+    const bool stream = n * 2 >= kStreamBytes;
+    if (stream) // the streamed part starts on sixteen bytes
+        for (; i < n && !IsAligned16(dst + i); ++i)
+            if (!DecodeOne(t, src[i], dst[i]))
                 return false;
+    if (t.highIsLatin1) {
         for (; i + 16 <= n; i += 16) {
             _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
-            if (!DecodeSixteen<true>(t, src + i, dst + i)) {
-                _mm_sfence();
-                return false;
-            }
+            WidenSixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i, stream);
         }
-        _mm_sfence();
+        if (stream)
+            _mm_sfence();
     } else {
-        for (; i + 16 <= n; i += 16)
-            if (!DecodeSixteen<false>(t, src + i, dst + i))
-                return false;
+        const SimdLevel level = TextSimdLevel();
+        const std::size_t block = level == SimdLevel::Avx2 ? 32 : 16;
+        const std::size_t bulk = (n - i) / block * block;
+        bool ok;
+        if (level == SimdLevel::Avx2)
+            ok = SingleByteLookup::DecodeAvx2(t.lookup, src + i, bulk, dst + i, stream);
+        else if (level == SimdLevel::Sse)
+            ok = SingleByteLookup::DecodeSse(t.lookup, src + i, bulk, dst + i, stream);
+        else
+            ok = WidenAndFix(t, src + i, bulk, dst + i);
+        if (!ok)
+            return false;
+        i += bulk;
     }
 #endif
     for (; i < n; ++i)
-        if ((dst[i] = src[i] < 0x80 ? src[i] : t.high[src[i] - 0x80]) == 0 && src[i] != 0)
+        if (!DecodeOne(t, src[i], dst[i]))
             return false;
     return true;
 }
@@ -290,10 +330,21 @@ EncodeResult EncodeSingleByte(int encoding, const char16_t* src, std::size_t uni
         return Measure(table, src, units, lossByte);
     std::size_t i = 0, out = 0;
 #ifdef __SSE2__
+    // When the output is large, blocks that need no table go past the cache;
+    // only in ISO-8859-1, where such blocks are nearly all: a line written
+    // partly past the cache and partly through it costs more than either.
+    const bool stream = dstSize >= kStreamBytes && table.highIsLatin1;
     while (i + 16 <= units && out + 16 <= dstSize) {
+        _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
         __m128i a, b;
         LoadSixteen(src + i, a, b);
         unsigned int look = UnitsWith(a, b, table.narrowMask);
+        if (look == 0 && stream && IsAligned16(dst + out)) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + out), _mm_packus_epi16(a, b));
+            i += 16;
+            out += 16;
+            continue;
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + out), _mm_packus_epi16(a, b));
         const std::size_t stop = i + 16;
         // The units the narrowing could not give come from the table; a
@@ -320,11 +371,15 @@ EncodeResult EncodeSingleByte(int encoding, const char16_t* src, std::size_t uni
         }
         while (i < stop) {
             const std::size_t taken = EncodeCharacter(table, src, units, i, lossByte, dst, dstSize, out);
-            if (taken == 0)
+            if (taken == 0) {
+                _mm_sfence();
                 return {i, out};
+            }
             i += taken;
         }
     }
+    if (stream)
+        _mm_sfence();
 #endif
     while (i < units) {
         const std::size_t taken = EncodeCharacter(table, src, units, i, lossByte, dst, dstSize, out);

@@ -1,0 +1,129 @@
+// The vector lookups of the single-byte codecs' upper half.
+#include "SingleByteLookup.hpp"
+
+#include "TextCodecFamilies.hpp"
+
+#include <immintrin.h>
+
+#define ORVA_SSE __attribute__((target("sse4.1")))
+#define ORVA_AVX2 __attribute__((target("avx2")))
+
+namespace Platform::Codec::SingleByteLookup {
+
+HighTable MakeHighTable(const char16_t (&units)[128]) {
+    HighTable t{};
+    for (int i = 0; i < 128; ++i) {
+        t.low[i / 16][i % 16] = static_cast<unsigned char>(units[i] & 0xFF);
+        t.high[i / 16][i % 16] = static_cast<unsigned char>(units[i] >> 8);
+    }
+    return t;
+}
+
+namespace {
+
+// One byte plane of the units of the bytes in v from 0x80: a shuffle of each
+// row by the low nibble, then blends by bit 4, bit 5 and bit 6 (each moved
+// to the top of its byte, where the blend reads it).
+ORVA_SSE inline __m128i Plane(const __m128i (&rows)[8], __m128i nibble, __m128i bit4, __m128i bit5,
+                              __m128i bit6) {
+    __m128i pick[4];
+    for (int r = 0; r < 4; ++r)
+        pick[r] = _mm_blendv_epi8(_mm_shuffle_epi8(rows[2 * r], nibble),
+                                  _mm_shuffle_epi8(rows[2 * r + 1], nibble), bit4);
+    return _mm_blendv_epi8(_mm_blendv_epi8(pick[0], pick[1], bit5), _mm_blendv_epi8(pick[2], pick[3], bit5),
+                           bit6);
+}
+
+ORVA_AVX2 inline __m256i Plane(const __m256i (&rows)[8], __m256i nibble, __m256i bit4, __m256i bit5,
+                               __m256i bit6) {
+    __m256i pick[4];
+    for (int r = 0; r < 4; ++r)
+        pick[r] = _mm256_blendv_epi8(_mm256_shuffle_epi8(rows[2 * r], nibble),
+                                     _mm256_shuffle_epi8(rows[2 * r + 1], nibble), bit4);
+    return _mm256_blendv_epi8(_mm256_blendv_epi8(pick[0], pick[1], bit5),
+                              _mm256_blendv_epi8(pick[2], pick[3], bit5), bit6);
+}
+
+ORVA_SSE inline void Store(char16_t* p, __m128i v, bool stream) {
+    if (stream)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+    else
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+} // namespace
+
+ORVA_SSE bool DecodeSse(const HighTable& table, const unsigned char* src, std::size_t n, char16_t* dst,
+                        bool stream) {
+    __m128i low[8], high[8];
+    for (int r = 0; r < 8; ++r) {
+        low[r] = _mm_load_si128(reinterpret_cast<const __m128i*>(table.low[r]));
+        high[r] = _mm_load_si128(reinterpret_cast<const __m128i*>(table.high[r]));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    __m128i undefined = zero;
+    for (std::size_t i = 0; i < n; i += 16) {
+        _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i lo = v, hi = zero;
+        // Runs of ASCII, the common case, skip the lookup.
+        if (_mm_movemask_epi8(v) != 0) {
+            const __m128i nibble = _mm_and_si128(v, _mm_set1_epi8(0x0F));
+            const __m128i bit4 = _mm_slli_epi16(v, 3), bit5 = _mm_slli_epi16(v, 2),
+                          bit6 = _mm_slli_epi16(v, 1);
+            const __m128i upper = _mm_cmplt_epi8(v, zero);
+            const __m128i lookedLow = Plane(low, nibble, bit4, bit5, bit6);
+            const __m128i lookedHigh = Plane(high, nibble, bit4, bit5, bit6);
+            lo = _mm_blendv_epi8(v, lookedLow, v);
+            hi = _mm_and_si128(lookedHigh, upper);
+            undefined = _mm_or_si128(
+                undefined, _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(lookedLow, lookedHigh), zero), upper));
+        }
+        Store(dst + i, _mm_unpacklo_epi8(lo, hi), stream);
+        Store(dst + i + 8, _mm_unpackhi_epi8(lo, hi), stream);
+    }
+    if (stream)
+        _mm_sfence();
+    return _mm_testz_si128(undefined, undefined);
+}
+
+ORVA_AVX2 bool DecodeAvx2(const HighTable& table, const unsigned char* src, std::size_t n, char16_t* dst,
+                          bool stream) {
+    __m256i low[8], high[8];
+    for (int r = 0; r < 8; ++r) {
+        low[r] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table.low[r])));
+        high[r] =
+            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table.high[r])));
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i undefined = zero;
+    for (std::size_t i = 0; i < n; i += 32) {
+        _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i lo = v, hi = zero;
+        if (_mm256_movemask_epi8(v) != 0) {
+            const __m256i nibble = _mm256_and_si256(v, _mm256_set1_epi8(0x0F));
+            const __m256i bit4 = _mm256_slli_epi16(v, 3), bit5 = _mm256_slli_epi16(v, 2),
+                          bit6 = _mm256_slli_epi16(v, 1);
+            const __m256i upper = _mm256_cmpgt_epi8(zero, v);
+            const __m256i lookedLow = Plane(low, nibble, bit4, bit5, bit6);
+            const __m256i lookedHigh = Plane(high, nibble, bit4, bit5, bit6);
+            lo = _mm256_blendv_epi8(v, lookedLow, v);
+            hi = _mm256_and_si256(lookedHigh, upper);
+            undefined = _mm256_or_si256(
+                undefined,
+                _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(lookedLow, lookedHigh), zero), upper));
+        }
+        // Units 0-7 and 16-23 in first, 8-15 and 24-31 in second.
+        const __m256i first = _mm256_unpacklo_epi8(lo, hi), second = _mm256_unpackhi_epi8(lo, hi);
+        Store(dst + i, _mm256_castsi256_si128(first), stream);
+        Store(dst + i + 8, _mm256_castsi256_si128(second), stream);
+        Store(dst + i + 16, _mm256_extracti128_si256(first, 1), stream);
+        Store(dst + i + 24, _mm256_extracti128_si256(second, 1), stream);
+    }
+    if (stream)
+        _mm_sfence();
+    return _mm256_testz_si256(undefined, undefined);
+}
+
+} // namespace Platform::Codec::SingleByteLookup
