@@ -269,34 +269,11 @@ bool BW_String::THIS_Append(const char* src, unsigned int byteCount, Encoding en
 
 namespace {
 
-// Hands the units up to the first zero unit (at most available of them) to
-// use(units, count) a cache-sized piece at a time, so that each piece is
-// sought and then used while it is still in the cache; a surrogate pair is
-// one character and stays in one piece. use returns false to stop. Returns
-// the units handed over.
-template <class Use> std::size_t EachPieceToZero(const BW_Char* units, std::size_t available, Use&& use) {
-    constexpr std::size_t kPiece = 8192;
-    std::size_t done = 0;
-    while (done < available) {
-        const std::size_t piece = available - done < kPiece ? available - done : kPiece;
-        const std::size_t zero = UnitsToZero(units + done, piece);
-        std::size_t take = zero;
-        if (zero == piece && done + piece < available && units[done + piece - 1] >= 0xD800 &&
-            units[done + piece - 1] <= 0xDBFF)
-            --take;
-        if (take > 0 && !use(units + done, take))
-            return done;
-        done += take;
-        if (zero < piece)
-            break;
-    }
-    return done;
-}
-
 // Bytes that the units up to the first zero unit (at most available of
 // them) take in enc, without terminator, or -1; unitCount receives how many
-// units that is. UTF-7 keeps state from one character to the next and is
-// measured in one piece.
+// units that is. The zero unit is sought a cache-sized piece at a time, and
+// each piece measured while it is still in the cache. UTF-7 keeps state from
+// one character to the next and is measured in one piece.
 long MeasureToZero(BW_String::Encoding enc, const BW_Char* units, std::size_t available,
                    std::size_t& unitCount) {
     if (Platform::ResolveTextEncoding(enc) == BW_String::Encoding_UTF7) {
@@ -305,14 +282,30 @@ long MeasureToZero(BW_String::Encoding enc, const BW_Char* units, std::size_t av
             BW_String::Encoding_UTF16LE, reinterpret_cast<const char*>(units),
             2 * static_cast<long>(unitCount), enc, nullptr, 0, false, true);
     }
+    constexpr std::size_t kPiece = 8192;
     long total = 0;
-    unitCount = EachPieceToZero(units, available, [&](const BW_Char* piece, std::size_t count) {
-        const long bytes = BW_String::ConvertChangeEncoding(
-            BW_String::Encoding_UTF16LE, reinterpret_cast<const char*>(piece), 2 * static_cast<long>(count),
-            enc, nullptr, 0, false, true);
-        total = bytes < 0 ? -1 : total + bytes;
-        return bytes >= 0;
-    });
+    std::size_t done = 0;
+    while (done < available) {
+        const std::size_t piece = available - done < kPiece ? available - done : kPiece;
+        const std::size_t zero = UnitsToZero(units + done, piece);
+        std::size_t take = zero;
+        // A surrogate pair is one character: keep it in one piece.
+        if (zero == piece && done + piece < available && units[done + piece - 1] >= 0xD800 &&
+            units[done + piece - 1] <= 0xDBFF)
+            --take;
+        if (take > 0) {
+            const long bytes = BW_String::ConvertChangeEncoding(
+                BW_String::Encoding_UTF16LE, reinterpret_cast<const char*>(units + done),
+                2 * static_cast<long>(take), enc, nullptr, 0, false, true);
+            if (bytes < 0)
+                return -1;
+            total += bytes;
+        }
+        done += take;
+        if (zero < piece)
+            break;
+    }
+    unitCount = done;
     return total;
 }
 
@@ -344,11 +337,10 @@ bool AtMostOneByteAUnit(BW_String::Encoding enc) {
     return resolved >= BW_String::Encoding_ASCII && resolved <= BW_String::Encoding_ISOLatin1;
 }
 
-// Encodes the range as BW_StringToCString does, into storage for one byte a
-// unit made at once: one pass over the units, with no measuring pass before
-// it, and up to the zero unit piece by piece while each piece is in the
-// cache. The storage is exact unless the text holds surrogate pairs. The
-// bytes written without terminator, or -1.
+// Encodes the range as BW_StringToCString does, in one pass: storage for
+// one byte a unit (exact unless the text holds surrogate pairs) is made at
+// once, and the codec finds the zero unit while it encodes. Fills bytes,
+// terminator included, and returns their count, or -1.
 long EncodeInOnePass(BW_String::Encoding enc, const BW_String& s, unsigned int start, unsigned int count,
                      long width, std::unique_ptr<char[]>& bytes) {
     const unsigned int available = s.data == nullptr || start >= s.length ? 0 : s.length - start;
@@ -356,23 +348,15 @@ long EncodeInOnePass(BW_String::Encoding enc, const BW_String& s, unsigned int s
     if (static_cast<long>(limit) > static_cast<long>(UINT_MAX) - width)
         return -1;
     bytes.reset(new char[static_cast<std::size_t>(limit + width)]);
-    if (limit == 0)
-        return 0;
-    const BW_Char* units = s.data + start;
-    auto encode = [&](const BW_Char* from, std::size_t n, long used) {
-        return BW_String::ConvertChangeEncoding(
-            BW_String::Encoding_UTF16LE, reinterpret_cast<const char*>(from), 2 * static_cast<long>(n), enc,
-            bytes.get() + used, static_cast<long>(limit) - used, false, true);
-    };
-    if (count != 0)
-        return encode(units, limit, 0);
-    long used = 0;
-    EachPieceToZero(units, limit, [&](const BW_Char* piece, std::size_t n) {
-        const long written = encode(piece, n, used);
-        used = written < 0 ? -1 : used + written;
-        return written >= 0;
-    });
-    return used;
+    std::size_t used = 0;
+    if (limit > 0) {
+        const char16_t* units = reinterpret_cast<const char16_t*>(s.data + start);
+        used = (count == 0 ? Platform::EncodeFromUTF16ToZero(enc, units, limit, '?', bytes.get(), limit)
+                           : Platform::EncodeFromUTF16(enc, units, limit, '?', bytes.get(), limit))
+                   .bytesUsed;
+    }
+    std::memset(bytes.get() + used, 0, static_cast<std::size_t>(width));
+    return static_cast<long>(used) + width;
 }
 
 } // namespace
@@ -388,12 +372,11 @@ bool BW_String::BW_StringToCString(char** out, unsigned int& outLength, Encoding
     const long width = static_cast<long>(TerminatorWidth(enc));
     if (AtMostOneByteAUnit(enc)) {
         std::unique_ptr<char[]> bytes;
-        const long used = EncodeInOnePass(enc, s, start, count, width, bytes);
-        if (used < 0)
+        const long written = EncodeInOnePass(enc, s, start, count, width, bytes);
+        if (written < 0)
             return false;
-        std::memset(bytes.get() + used, 0, static_cast<std::size_t>(width));
         *out = bytes.release();
-        outLength = static_cast<unsigned int>(used + width);
+        outLength = static_cast<unsigned int>(written);
         return true;
     }
     const char* src = nullptr;

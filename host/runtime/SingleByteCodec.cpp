@@ -10,8 +10,10 @@
 #include "TextCodecFamilies.hpp"
 #include "TextSimd.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -232,12 +234,14 @@ bool Decode(const SingleByteTable& t, const unsigned char* src, std::size_t n, c
 
 // Encodes the character at src[i] (one unit, or a surrogate pair, which
 // gets one loss byte) and returns the units it took, or 0 when it cannot be
-// represented without a loss byte or does not fit. Measures only when dst
-// is null.
+// represented without a loss byte, does not fit, or is a zero unit that ends
+// the text (toZero). Measures only when dst is null.
 inline std::size_t EncodeCharacter(const SingleByteTable& t, const char16_t* src, std::size_t units,
                                    std::size_t i, char lossByte, unsigned char* dst, std::size_t dstSize,
-                                   std::size_t& out) {
+                                   std::size_t& out, bool toZero = false) {
     const char16_t u = src[i];
+    if (u == 0 && toZero)
+        return 0;
     unsigned char b = t.encode[u];
     std::size_t taken = 1;
     if (b == 0 && u != 0) {
@@ -269,6 +273,13 @@ inline unsigned int UnitsWith(__m128i a, __m128i b, char16_t mask) {
     const __m128i clear = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, m), zero),
                                           _mm_cmpeq_epi16(_mm_and_si128(b, m), zero));
     return ~static_cast<unsigned int>(_mm_movemask_epi8(clear)) & 0xFFFF;
+}
+
+// Bit k set when unit k of the sixteen in a and b is zero.
+inline unsigned int ZeroUnits(__m128i a, __m128i b) {
+    const __m128i zero = _mm_setzero_si128();
+    return static_cast<unsigned int>(
+        _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero))));
 }
 
 inline bool HasSurrogate(__m128i a, __m128i b) {
@@ -324,10 +335,12 @@ long DecodeSingleByte(int encoding, const unsigned char* src, std::size_t n, cha
 }
 
 EncodeResult EncodeSingleByte(int encoding, const char16_t* src, std::size_t units, char lossByte,
-                              unsigned char* dst, std::size_t dstSize) {
+                              unsigned char* dst, std::size_t dstSize, bool toZero) {
     const SingleByteTable& table = TableFor(encoding);
     if (dst == nullptr)
-        return Measure(table, src, units, lossByte);
+        return Measure(table, src,
+                       toZero ? std::min(units, std::u16string_view(src, units).find(u'\0')) : units,
+                       lossByte);
     std::size_t i = 0, out = 0;
 #ifdef __SSE2__
     // When the output is large, blocks that need no table go past the cache;
@@ -338,7 +351,7 @@ EncodeResult EncodeSingleByte(int encoding, const char16_t* src, std::size_t uni
         _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
         __m128i a, b;
         LoadSixteen(src + i, a, b);
-        unsigned int look = UnitsWith(a, b, table.narrowMask);
+        unsigned int look = UnitsWith(a, b, table.narrowMask) | (toZero ? ZeroUnits(a, b) : 0u);
         if (look == 0 && stream && IsAligned16(dst + out)) {
             _mm_stream_si128(reinterpret_cast<__m128i*>(dst + out), _mm_packus_epi16(a, b));
             i += 16;
@@ -356,7 +369,7 @@ EncodeResult EncodeSingleByte(int encoding, const char16_t* src, std::size_t uni
             const unsigned char byte = table.encode[u];
             if (byte != 0) {
                 dst[out + k] = byte;
-            } else if (lossByte != 0 && !IsSurrogate(u)) {
+            } else if (u != 0 && lossByte != 0 && !IsSurrogate(u)) {
                 dst[out + k] = static_cast<unsigned char>(lossByte);
             } else {
                 i += k;
@@ -370,7 +383,8 @@ EncodeResult EncodeSingleByte(int encoding, const char16_t* src, std::size_t uni
             continue;
         }
         while (i < stop) {
-            const std::size_t taken = EncodeCharacter(table, src, units, i, lossByte, dst, dstSize, out);
+            const std::size_t taken =
+                EncodeCharacter(table, src, units, i, lossByte, dst, dstSize, out, toZero);
             if (taken == 0) {
                 _mm_sfence();
                 return {i, out};
@@ -382,7 +396,7 @@ EncodeResult EncodeSingleByte(int encoding, const char16_t* src, std::size_t uni
         _mm_sfence();
 #endif
     while (i < units) {
-        const std::size_t taken = EncodeCharacter(table, src, units, i, lossByte, dst, dstSize, out);
+        const std::size_t taken = EncodeCharacter(table, src, units, i, lossByte, dst, dstSize, out, toZero);
         if (taken == 0)
             break;
         i += taken;

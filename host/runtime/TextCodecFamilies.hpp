@@ -26,11 +26,12 @@ enum : int {
     kISOLatin1 = 103
 };
 
-// ASCII, Mac Roman, Windows-1252 and ISO-8859-1.
+// ASCII, Mac Roman, Windows-1252 and ISO-8859-1. With toZero the text ends
+// before its first zero unit.
 long DecodeSingleByte(int encoding, const unsigned char* src, std::size_t n, char16_t* dst,
                       std::size_t dstUnits);
 EncodeResult EncodeSingleByte(int encoding, const char16_t* src, std::size_t units, char lossByte,
-                              unsigned char* dst, std::size_t dstSize);
+                              unsigned char* dst, std::size_t dstSize, bool toZero);
 
 long DecodeUTF8(const unsigned char* src, std::size_t n, char16_t* dst, std::size_t dstUnits);
 EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char lossByte, unsigned char* dst,

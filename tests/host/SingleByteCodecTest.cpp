@@ -292,6 +292,37 @@ TEST_P(SingleByteCodec, LongTextsWithCharactersTheEncodingLacksAsIconv) {
     }
 }
 
+// The text ends before its first zero unit, wherever it falls; the
+// single-byte encodings find it while they encode, the others before.
+TEST(EncodingToZero, StopsAtTheFirstZeroUnitAsAnEncodingOfTheUnitsBeforeIt) {
+    std::u16string text;
+    for (int i = 0; text.size() < 300; ++i)
+        text += i % 5 == 0 ? u"\u00E9" : i % 9 == 0 ? u"\u4E2D\U0001F600" : u"abc";
+    for (const int encoding : {100, 101, 102, 103, 11}) {
+        for (std::size_t zero = 0; zero <= text.size(); ++zero) {
+            SCOPED_TRACE(testing::Message() << "encoding " << encoding << ", zero unit at " << zero);
+            std::u16string withZero = text + u"tail";
+            withZero[zero] = 0;
+            for (const char lossByte : {'?', '\0'}) {
+                const std::u16string before = withZero.substr(0, zero);
+                const Encoded expected = Encode(encoding, before, lossByte);
+                std::string out(withZero.size() * 3, '\0');
+                const Platform::EncodeResult r = Platform::EncodeFromUTF16ToZero(
+                    encoding, withZero.data(), withZero.size(), lossByte, out.data(), out.size());
+                EXPECT_EQ(r.unitsConverted, expected.unitsConverted);
+                EXPECT_EQ(out.substr(0, r.bytesUsed), expected.bytes);
+                const Platform::EncodeResult measured = Platform::EncodeFromUTF16ToZero(
+                    encoding, withZero.data(), withZero.size(), lossByte, nullptr, 0);
+                EXPECT_EQ(measured.unitsConverted, r.unitsConverted);
+                EXPECT_EQ(measured.bytesUsed, r.bytesUsed);
+            }
+        }
+        const Platform::EncodeResult whole =
+            Platform::EncodeFromUTF16ToZero(encoding, text.data(), text.size(), '?', nullptr, 0);
+        EXPECT_EQ(whole.unitsConverted, text.size()) << "no zero unit: the whole text";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, SingleByteCodec, testing::ValuesIn(kSingleByte),
                          [](const testing::TestParamInfo<SingleByteCase>& info) {
                              return "Encoding" + std::to_string(info.param.encoding);
