@@ -190,10 +190,11 @@ TEST(BW_StringOutput, RangesOfUnits) {
     EXPECT_EQ(BW_String::BW_StringToCStringLenBytes(Enc::Encoding_UTF16LE, BW_String(), 0, 0), 0);
 }
 
-// Long texts are encoded a cache-sized piece at a time: a surrogate pair
-// across the edge of a piece is still one character, and the text still
-// ends at its first zero unit, in whichever piece it falls.
-TEST(BW_StringOutput, LongTextsEncodeAsOneWhateverThePieces) {
+// Long texts are measured a cache-sized piece at a time and, into the
+// single-byte encodings, encoded in one pass that finds the end itself: a
+// surrogate pair across the edge of a piece is still one character, and the
+// text ends at its first zero unit wherever it falls.
+TEST(BW_StringOutput, LongTextsEndAtTheirFirstZeroUnitWhereverItFalls) {
     std::u16string text;
     for (int i = 0; text.size() < 40000; ++i)
         text += i % 7 == 0 ? u"\u00E9" : i % 11 == 0 ? u"\u4E2D" : u"ab";
