@@ -388,18 +388,20 @@ ORVA_SSE EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char lo
     std::size_t i = 0, out = 0;
     const bool stream = dstSize >= kStreamBytes;
     const __m128i high7 = _mm_set1_epi16(short(0xFF80));
-    while (i + 16 <= units && out + 32 <= dstSize) {
+    // Two groups of eight reach at most 52 bytes past out.
+    while (i + 16 <= units && out + 64 <= dstSize) {
         _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
         const __m128i v = Load(src + i);
         const __m128i w = Load(src + i + 8);
+        const __m128i both = _mm_or_si128(v, w);
         // Sixteen units of ASCII: in ASCII text nearly always, in other text
         // nearly never, so the branch is well predicted either way.
-        if (_mm_testz_si128(_mm_or_si128(v, w), high7)) {
+        if (_mm_testz_si128(both, high7)) {
             Store(dst + out, _mm_packus_epi16(v, w), stream && IsAligned16(dst + out));
             i += 16;
             out += 16;
-        } else if (HasSurrogate(v)) {
-            for (const std::size_t stop = i + 8; i < stop;) {
+        } else if (HasSurrogate(v) || HasSurrogate(w)) {
+            for (const std::size_t stop = i + 16; i < stop;) {
                 const std::size_t taken = EncodeCharacter(src, units, i, lossByte, dst, dstSize, out);
                 if (taken == 0) {
                     _mm_sfence();
@@ -407,9 +409,14 @@ ORVA_SSE EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char lo
                 }
                 i += taken;
             }
+        } else if (AllBelow(both, short(0xF800))) {
+            out += EncodeEightShort(v, dst + out);
+            out += EncodeEightShort(w, dst + out);
+            i += 16;
         } else {
-            out += AllBelow(v, short(0xF800)) ? EncodeEightShort(v, dst + out) : EncodeEight(v, dst + out);
-            i += 8;
+            out += EncodeEight(v, dst + out);
+            out += EncodeEight(w, dst + out);
+            i += 16;
         }
     }
     if (stream)
