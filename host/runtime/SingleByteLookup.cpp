@@ -1,4 +1,9 @@
-// The vector lookups of the single-byte codecs' upper half.
+// The vector lookups of the single-byte codecs' upper half. For row r of
+// the table, a byte's offset from the row's first byte, 0x80 + 16 r, is its
+// column when the byte is in the row; a saturating add of 0x70 leaves a
+// column below 0x80 and sets the top bit of every other offset, and a byte
+// shuffle by it gives the row's entry for the bytes of the row and zero for
+// all others. The eight rows' results, joined, give every byte from 0x80.
 #include "SingleByteLookup.hpp"
 
 #include "TextCodecFamilies.hpp"
@@ -21,29 +26,6 @@ HighTable MakeHighTable(const char16_t (&units)[128]) {
 
 namespace {
 
-// One byte plane of the units of the bytes in v from 0x80: a shuffle of each
-// row by the low nibble, then blends by bit 4, bit 5 and bit 6 (each moved
-// to the top of its byte, where the blend reads it).
-ORVA_SSE inline __m128i Plane(const __m128i (&rows)[8], __m128i nibble, __m128i bit4, __m128i bit5,
-                              __m128i bit6) {
-    __m128i pick[4];
-    for (int r = 0; r < 4; ++r)
-        pick[r] = _mm_blendv_epi8(_mm_shuffle_epi8(rows[2 * r], nibble),
-                                  _mm_shuffle_epi8(rows[2 * r + 1], nibble), bit4);
-    return _mm_blendv_epi8(_mm_blendv_epi8(pick[0], pick[1], bit5), _mm_blendv_epi8(pick[2], pick[3], bit5),
-                           bit6);
-}
-
-ORVA_AVX2 inline __m256i Plane(const __m256i (&rows)[8], __m256i nibble, __m256i bit4, __m256i bit5,
-                               __m256i bit6) {
-    __m256i pick[4];
-    for (int r = 0; r < 4; ++r)
-        pick[r] = _mm256_blendv_epi8(_mm256_shuffle_epi8(rows[2 * r], nibble),
-                                     _mm256_shuffle_epi8(rows[2 * r + 1], nibble), bit4);
-    return _mm256_blendv_epi8(_mm256_blendv_epi8(pick[0], pick[1], bit5),
-                              _mm256_blendv_epi8(pick[2], pick[3], bit5), bit6);
-}
-
 ORVA_SSE inline void Store(char16_t* p, __m128i v, bool stream) {
     if (stream)
         _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
@@ -61,6 +43,8 @@ ORVA_SSE bool DecodeSse(const HighTable& table, const unsigned char* src, std::s
         high[r] = _mm_load_si128(reinterpret_cast<const __m128i*>(table.high[r]));
     }
     const __m128i zero = _mm_setzero_si128();
+    const __m128i rowStep = _mm_set1_epi8(16);
+    const __m128i column = _mm_set1_epi8(0x70);
     __m128i undefined = zero;
     for (std::size_t i = 0; i < n; i += 16) {
         _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
@@ -68,14 +52,17 @@ ORVA_SSE bool DecodeSse(const HighTable& table, const unsigned char* src, std::s
         __m128i lo = v, hi = zero;
         // Runs of ASCII, the common case, skip the lookup.
         if (_mm_movemask_epi8(v) != 0) {
-            const __m128i nibble = _mm_and_si128(v, _mm_set1_epi8(0x0F));
-            const __m128i bit4 = _mm_slli_epi16(v, 3), bit5 = _mm_slli_epi16(v, 2),
-                          bit6 = _mm_slli_epi16(v, 1);
+            __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(char(0x80)));
+            __m128i lookedLow = zero, lookedHigh = zero;
+            for (int r = 0; r < 8; ++r) {
+                const __m128i index = _mm_adds_epu8(offset, column);
+                lookedLow = _mm_or_si128(lookedLow, _mm_shuffle_epi8(low[r], index));
+                lookedHigh = _mm_or_si128(lookedHigh, _mm_shuffle_epi8(high[r], index));
+                offset = _mm_sub_epi8(offset, rowStep);
+            }
             const __m128i upper = _mm_cmplt_epi8(v, zero);
-            const __m128i lookedLow = Plane(low, nibble, bit4, bit5, bit6);
-            const __m128i lookedHigh = Plane(high, nibble, bit4, bit5, bit6);
-            lo = _mm_blendv_epi8(v, lookedLow, v);
-            hi = _mm_and_si128(lookedHigh, upper);
+            lo = _mm_or_si128(lookedLow, _mm_andnot_si128(upper, v));
+            hi = lookedHigh;
             undefined = _mm_or_si128(
                 undefined, _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(lookedLow, lookedHigh), zero), upper));
         }
@@ -96,20 +83,25 @@ ORVA_AVX2 bool DecodeAvx2(const HighTable& table, const unsigned char* src, std:
             _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table.high[r])));
     }
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i rowStep = _mm256_set1_epi8(16);
+    const __m256i column = _mm256_set1_epi8(0x70);
     __m256i undefined = zero;
     for (std::size_t i = 0; i < n; i += 32) {
         _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         __m256i lo = v, hi = zero;
         if (_mm256_movemask_epi8(v) != 0) {
-            const __m256i nibble = _mm256_and_si256(v, _mm256_set1_epi8(0x0F));
-            const __m256i bit4 = _mm256_slli_epi16(v, 3), bit5 = _mm256_slli_epi16(v, 2),
-                          bit6 = _mm256_slli_epi16(v, 1);
+            __m256i offset = _mm256_sub_epi8(v, _mm256_set1_epi8(char(0x80)));
+            __m256i lookedLow = zero, lookedHigh = zero;
+            for (int r = 0; r < 8; ++r) {
+                const __m256i index = _mm256_adds_epu8(offset, column);
+                lookedLow = _mm256_or_si256(lookedLow, _mm256_shuffle_epi8(low[r], index));
+                lookedHigh = _mm256_or_si256(lookedHigh, _mm256_shuffle_epi8(high[r], index));
+                offset = _mm256_sub_epi8(offset, rowStep);
+            }
             const __m256i upper = _mm256_cmpgt_epi8(zero, v);
-            const __m256i lookedLow = Plane(low, nibble, bit4, bit5, bit6);
-            const __m256i lookedHigh = Plane(high, nibble, bit4, bit5, bit6);
-            lo = _mm256_blendv_epi8(v, lookedLow, v);
-            hi = _mm256_and_si256(lookedHigh, upper);
+            lo = _mm256_or_si256(lookedLow, _mm256_andnot_si256(upper, v));
+            hi = lookedHigh;
             undefined = _mm256_or_si256(
                 undefined,
                 _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(lookedLow, lookedHigh), zero), upper));

@@ -1,8 +1,7 @@
 // The bytes from 0x80 of a single-byte encoding looked up in vector
 // registers: the 128 units of the upper half, split into the low and the
 // high byte of each and into eight rows of sixteen, are picked with a byte
-// shuffle per row and a blend by the byte's bits 4 to 6. SSE4.1 takes
-// sixteen bytes at a time, AVX2 thirty-two.
+// shuffle per row. SSE4.1 takes sixteen bytes at a time, AVX2 thirty-two.
 #pragma once
 
 #include <cstddef>
