@@ -1,7 +1,7 @@
 // ASCII, Mac Roman, Windows-1252 and ISO-8859-1: one byte is one character.
 // Bytes below 0x80 are ASCII in all four; the tables give the upper half.
 // Decoding widens the bytes and takes those from 0x80 from a table of 128
-// (in vector registers on the SSE4.1 and AVX2 paths); encoding narrows
+// (in vector registers on the AVX2 path); encoding narrows
 // sixteen units at a time and looks up only the units the narrowing cannot
 // give. Where every byte is a character, measuring a decoding needs no look
 // at the bytes; ISO-8859-1 decodes by widening alone.
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #ifdef __SSE2__
@@ -53,7 +54,8 @@ const char16_t kWindowsLatin1C1[32] = {
 
 struct SingleByteTable {
     char16_t high[128];                      // byte 0x80 + i decodes to high[i]; 0: undefined
-    SingleByteLookup::HighTable lookup;      // the same for the vector paths
+    char16_t units[256];                     // every byte's unit; 0: undefined (byte 0 aside)
+    SingleByteLookup::HighTable lookup;      // the upper half for the AVX2 path
     bool everyByteDefined;                   // every byte decodes: a decoding is as long as its bytes
     bool highIsLatin1;                       // high[i] is 0x80 + i: decoding is a widening alone
     int undefinedCount;                      // bytes of the upper half left undefined
@@ -80,6 +82,8 @@ SingleByteTable MakeTable(int encoding) {
         if (u == 0 && t.undefinedCount++ < 8)
             t.undefined[t.undefinedCount - 1] = static_cast<unsigned char>(0x80 + i);
     }
+    for (int b = 0; b < 256; ++b)
+        t.units[b] = b < 0x80 ? static_cast<char16_t>(b) : t.high[b - 0x80];
     t.lookup = SingleByteLookup::MakeHighTable(t.high);
     t.narrowMask = t.highIsLatin1 ? 0xFF00 : 0xFF80;
     for (int b = 1; b < 0x80; ++b)
@@ -175,18 +179,26 @@ inline void WidenSixteen(__m128i v, char16_t* dst, bool stream) {
     }
 }
 
-// The bytes from 0x80 without vector lookups: widened, then each set from
-// the table in place.
-bool WidenAndFix(const SingleByteTable& t, const unsigned char* src, std::size_t n, char16_t* dst) {
-    for (std::size_t i = 0; i < n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        WidenSixteen(v, dst + i, false);
-        for (unsigned int mask = static_cast<unsigned int>(_mm_movemask_epi8(v)); mask != 0;
-             mask &= mask - 1) {
-            const std::size_t k = i + static_cast<std::size_t>(__builtin_ctz(mask));
-            if ((dst[k] = t.high[src[k] - 0x80]) == 0)
-                return false;
-        }
+// Sixty-four bytes without vector lookups: widened when they are all
+// ASCII, else each byte's unit from the table, eight bytes read at a time
+// (no branch per byte: in mixed text, any branch on the bytes is taken at
+// random). False when a byte is undefined.
+bool DecodeSixtyFour(const SingleByteTable& t, const unsigned char* src, char16_t* dst) {
+    __m128i v[4];
+    for (int b = 0; b < 4; ++b)
+        v[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16 * b));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3]))) == 0) {
+        for (int b = 0; b < 4; ++b)
+            WidenSixteen(v[b], dst + 16 * b, false);
+        return true;
+    }
+    if (!t.everyByteDefined && !AllDefined(t, src, 64))
+        return false;
+    for (int k = 0; k < 64; k += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, src + k, 8);
+        for (int b = 0; b < 8; ++b, w >>= 8)
+            dst[k + b] = t.units[w & 0xFF];
     }
     return true;
 }
@@ -208,20 +220,18 @@ bool Decode(const SingleByteTable& t, const unsigned char* src, std::size_t n, c
         }
         if (stream)
             _mm_sfence();
-    } else {
-        const SimdLevel level = TextSimdLevel();
-        const std::size_t block = level == SimdLevel::Avx2 ? 32 : 16;
-        const std::size_t bulk = (n - i) / block * block;
-        bool ok;
-        if (level == SimdLevel::Avx2)
-            ok = SingleByteLookup::DecodeAvx2(t.lookup, src + i, bulk, dst + i, stream);
-        else if (level == SimdLevel::Sse)
-            ok = SingleByteLookup::DecodeSse(t.lookup, src + i, bulk, dst + i, stream);
-        else
-            ok = WidenAndFix(t, src + i, bulk, dst + i);
-        if (!ok)
+    } else if (TextSimdLevel() == SimdLevel::Avx2) {
+        const std::size_t bulk = (n - i) / 32 * 32;
+        if (!SingleByteLookup::DecodeAvx2(t.lookup, src + i, bulk, dst + i, stream))
             return false;
         i += bulk;
+    } else {
+        // Below AVX2 a lookup in vector registers costs more than the table.
+        for (; i + 64 <= n; i += 64) {
+            _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
+            if (!DecodeSixtyFour(t, src + i, dst + i))
+                return false;
+        }
     }
 #endif
     for (; i < n; ++i)

@@ -10,7 +10,6 @@
 
 #include <immintrin.h>
 
-#define ORVA_SSE __attribute__((target("sse4.1")))
 #define ORVA_AVX2 __attribute__((target("avx2")))
 
 namespace Platform::Codec::SingleByteLookup {
@@ -26,7 +25,7 @@ HighTable MakeHighTable(const char16_t (&units)[128]) {
 
 namespace {
 
-ORVA_SSE inline void Store(char16_t* p, __m128i v, bool stream) {
+ORVA_AVX2 inline void Store(char16_t* p, __m128i v, bool stream) {
     if (stream)
         _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
     else
@@ -34,45 +33,6 @@ ORVA_SSE inline void Store(char16_t* p, __m128i v, bool stream) {
 }
 
 } // namespace
-
-ORVA_SSE bool DecodeSse(const HighTable& table, const unsigned char* src, std::size_t n, char16_t* dst,
-                        bool stream) {
-    __m128i low[8], high[8];
-    for (int r = 0; r < 8; ++r) {
-        low[r] = _mm_load_si128(reinterpret_cast<const __m128i*>(table.low[r]));
-        high[r] = _mm_load_si128(reinterpret_cast<const __m128i*>(table.high[r]));
-    }
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i rowStep = _mm_set1_epi8(16);
-    const __m128i column = _mm_set1_epi8(0x70);
-    __m128i undefined = zero;
-    for (std::size_t i = 0; i < n; i += 16) {
-        _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i lo = v, hi = zero;
-        // Runs of ASCII, the common case, skip the lookup.
-        if (_mm_movemask_epi8(v) != 0) {
-            __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(char(0x80)));
-            __m128i lookedLow = zero, lookedHigh = zero;
-            for (int r = 0; r < 8; ++r) {
-                const __m128i index = _mm_adds_epu8(offset, column);
-                lookedLow = _mm_or_si128(lookedLow, _mm_shuffle_epi8(low[r], index));
-                lookedHigh = _mm_or_si128(lookedHigh, _mm_shuffle_epi8(high[r], index));
-                offset = _mm_sub_epi8(offset, rowStep);
-            }
-            const __m128i upper = _mm_cmplt_epi8(v, zero);
-            lo = _mm_or_si128(lookedLow, _mm_andnot_si128(upper, v));
-            hi = lookedHigh;
-            undefined = _mm_or_si128(
-                undefined, _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(lookedLow, lookedHigh), zero), upper));
-        }
-        Store(dst + i, _mm_unpacklo_epi8(lo, hi), stream);
-        Store(dst + i + 8, _mm_unpackhi_epi8(lo, hi), stream);
-    }
-    if (stream)
-        _mm_sfence();
-    return _mm_testz_si128(undefined, undefined);
-}
 
 ORVA_AVX2 bool DecodeAvx2(const HighTable& table, const unsigned char* src, std::size_t n, char16_t* dst,
                           bool stream) {
@@ -90,6 +50,7 @@ ORVA_AVX2 bool DecodeAvx2(const HighTable& table, const unsigned char* src, std:
         _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         __m256i lo = v, hi = zero;
+        // Runs of ASCII, the common case, skip the lookup.
         if (_mm256_movemask_epi8(v) != 0) {
             __m256i offset = _mm256_sub_epi8(v, _mm256_set1_epi8(char(0x80)));
             __m256i lookedLow = zero, lookedHigh = zero;
