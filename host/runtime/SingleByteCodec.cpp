@@ -208,7 +208,8 @@ bool DecodeSixtyFour(const SingleByteTable& t, const unsigned char* src, char16_
 bool Decode(const SingleByteTable& t, const unsigned char* src, std::size_t n, char16_t* dst) {
     std::size_t i = 0;
 #ifdef __SSE2__
-    const bool stream = n * 2 >= kStreamBytes;
+    // A widening alone goes past the cache when the output is large.
+    const bool stream = t.highIsLatin1 && n * 2 >= kStreamBytes;
     if (stream) // the streamed part starts on sixteen bytes
         for (; i < n && !IsAligned16(dst + i); ++i)
             if (!DecodeOne(t, src[i], dst[i]))
@@ -222,7 +223,7 @@ bool Decode(const SingleByteTable& t, const unsigned char* src, std::size_t n, c
             _mm_sfence();
     } else if (TextSimdLevel() == SimdLevel::Avx2) {
         const std::size_t bulk = (n - i) / 32 * 32;
-        if (!SingleByteLookup::DecodeAvx2(t.lookup, src + i, bulk, dst + i, stream))
+        if (!SingleByteLookup::DecodeAvx2(t.lookup, src + i, bulk, dst + i))
             return false;
         i += bulk;
     } else {
@@ -283,6 +284,19 @@ inline unsigned int UnitsWith(__m128i a, __m128i b, char16_t mask) {
     const __m128i clear = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, m), zero),
                                           _mm_cmpeq_epi16(_mm_and_si128(b, m), zero));
     return ~static_cast<unsigned int>(_mm_movemask_epi8(clear)) & 0xFFFF;
+}
+
+// No unit of the thirty-two in a to d has a bit of mask set.
+inline bool NoneWith(__m128i a, __m128i b, __m128i c, __m128i d, __m128i mask) {
+    const __m128i all = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), mask);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_setzero_si128())) == 0xFFFF;
+}
+
+inline bool AnyZero(__m128i a, __m128i b, __m128i c, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_movemask_epi8(
+               _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero)),
+                            _mm_or_si128(_mm_cmpeq_epi16(c, zero), _mm_cmpeq_epi16(d, zero)))) != 0;
 }
 
 // Bit k set when unit k of the sixteen in a and b is zero.
@@ -357,17 +371,33 @@ EncodeResult EncodeSingleByte(int encoding, const char16_t* src, std::size_t uni
     // only in ISO-8859-1, where such blocks are nearly all: a line written
     // partly past the cache and partly through it costs more than either.
     const bool stream = dstSize >= kStreamBytes && table.highIsLatin1;
+    const __m128i narrow = _mm_set1_epi16(static_cast<short>(table.narrowMask));
     while (i + 16 <= units && out + 16 <= dstSize) {
-        _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
+        // Runs of thirty-two units that need no table, with few operations
+        // a unit: in ISO-8859-1 text that is nearly all of it.
+        const bool streamHere = stream && IsAligned16(dst + out);
+        while (i + 32 <= units && out + 32 <= dstSize) {
+            __m128i a, b, c, d;
+            LoadSixteen(src + i, a, b);
+            LoadSixteen(src + i + 16, c, d);
+            if (!NoneWith(a, b, c, d, narrow) || (toZero && AnyZero(a, b, c, d)))
+                break;
+            const __m128i first = _mm_packus_epi16(a, b), second = _mm_packus_epi16(c, d);
+            if (streamHere) {
+                _mm_stream_si128(reinterpret_cast<__m128i*>(dst + out), first);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(dst + out + 16), second);
+            } else {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + out), first);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + out + 16), second);
+            }
+            i += 32;
+            out += 32;
+        }
+        if (i + 16 > units || out + 16 > dstSize)
+            break;
         __m128i a, b;
         LoadSixteen(src + i, a, b);
         unsigned int look = UnitsWith(a, b, table.narrowMask) | (toZero ? ZeroUnits(a, b) : 0u);
-        if (look == 0 && stream && IsAligned16(dst + out)) {
-            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + out), _mm_packus_epi16(a, b));
-            i += 16;
-            out += 16;
-            continue;
-        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + out), _mm_packus_epi16(a, b));
         const std::size_t stop = i + 16;
         // The units the narrowing could not give come from the table; a

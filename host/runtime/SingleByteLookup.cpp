@@ -23,19 +23,7 @@ HighTable MakeHighTable(const char16_t (&units)[128]) {
     return t;
 }
 
-namespace {
-
-ORVA_AVX2 inline void Store(char16_t* p, __m128i v, bool stream) {
-    if (stream)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
-    else
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
-} // namespace
-
-ORVA_AVX2 bool DecodeAvx2(const HighTable& table, const unsigned char* src, std::size_t n, char16_t* dst,
-                          bool stream) {
+ORVA_AVX2 bool DecodeAvx2(const HighTable& table, const unsigned char* src, std::size_t n, char16_t* dst) {
     __m256i low[8], high[8];
     for (int r = 0; r < 8; ++r) {
         low[r] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table.low[r])));
@@ -69,13 +57,11 @@ ORVA_AVX2 bool DecodeAvx2(const HighTable& table, const unsigned char* src, std:
         }
         // Units 0-7 and 16-23 in first, 8-15 and 24-31 in second.
         const __m256i first = _mm256_unpacklo_epi8(lo, hi), second = _mm256_unpackhi_epi8(lo, hi);
-        Store(dst + i, _mm256_castsi256_si128(first), stream);
-        Store(dst + i + 8, _mm256_castsi256_si128(second), stream);
-        Store(dst + i + 16, _mm256_extracti128_si256(first, 1), stream);
-        Store(dst + i + 24, _mm256_extracti128_si256(second, 1), stream);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm256_castsi256_si128(first));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm256_castsi256_si128(second));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 16), _mm256_extracti128_si256(first, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 24), _mm256_extracti128_si256(second, 1));
     }
-    if (stream)
-        _mm_sfence();
     return _mm256_testz_si256(undefined, undefined);
 }
 

@@ -17,10 +17,10 @@ struct HighTable {
 // From the units of bytes 0x80 to 0xFF, 0 where a byte is undefined.
 HighTable MakeHighTable(const char16_t (&units)[128]);
 
-// Decodes n bytes, n a multiple of 32, into n units. With stream the units
-// go to memory past the cache, and dst must be aligned to sixteen bytes.
-// False when a byte is undefined; dst then holds anything. Only for a
-// processor with AVX2.
-bool DecodeAvx2(const HighTable& table, const unsigned char* src, std::size_t n, char16_t* dst, bool stream);
+// Decodes n bytes, n a multiple of 32, into n units, with ordinary stores
+// (streaming ones, which help a plain widening, slow this one down). False
+// when a byte is undefined; dst then holds anything. Only for a processor
+// with AVX2.
+bool DecodeAvx2(const HighTable& table, const unsigned char* src, std::size_t n, char16_t* dst);
 
 } // namespace Platform::Codec::SingleByteLookup
