@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #ifdef __SSE2__
@@ -117,6 +118,43 @@ inline bool IsAligned16(const void* p) {
 
 // --- decoding ----------------------------------------------------------------
 
+#ifdef __SSE2__
+// Seeks the undefined bytes of a table that has a few (at most eight),
+// sixty-four bytes at a time: the bytes in the range from the first to the
+// last of them, and only where there are some, the undefined bytes
+// themselves.
+class FewUndefinedBytes {
+public:
+    explicit FewUndefinedBytes(const SingleByteTable& t) : count_(t.undefinedCount) {
+        base_ = _mm_set1_epi8(static_cast<char>(t.undefined[0]));
+        span_ = _mm_set1_epi8(static_cast<char>(t.undefined[count_ - 1] - t.undefined[0]));
+        for (int k = 0; k < count_; ++k)
+            wanted_[k] = _mm_set1_epi8(static_cast<char>(t.undefined[k]));
+    }
+
+    // One of src[0..64) is undefined.
+    bool In64(const unsigned char* src) const {
+        __m128i v[4], near = _mm_setzero_si128();
+        for (int b = 0; b < 4; ++b) {
+            v[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16 * b));
+            const __m128i offset = _mm_sub_epi8(v[b], base_);
+            near = _mm_or_si128(near, _mm_cmpeq_epi8(_mm_min_epu8(offset, span_), offset));
+        }
+        if (_mm_movemask_epi8(near) == 0)
+            return false;
+        __m128i hit = _mm_setzero_si128();
+        for (int b = 0; b < 4; ++b)
+            for (int k = 0; k < count_; ++k)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v[b], wanted_[k]));
+        return _mm_movemask_epi8(hit) != 0;
+    }
+
+private:
+    int count_;
+    __m128i base_, span_, wanted_[8];
+};
+#endif
+
 // Every byte of src[0..n) is a character of the table.
 bool AllDefined(const SingleByteTable& t, const unsigned char* src, std::size_t n) {
     if (t.everyByteDefined)
@@ -126,30 +164,10 @@ bool AllDefined(const SingleByteTable& t, const unsigned char* src, std::size_t 
     std::size_t i = 0;
 #ifdef __SSE2__
     if (t.undefinedCount <= 8) {
-        // A few undefined bytes: sixty-four bytes at a time, those in the
-        // range from the first to the last of them are sought, and only
-        // where there are some, the undefined bytes themselves.
-        const unsigned char first = t.undefined[0], last = t.undefined[t.undefinedCount - 1];
-        const __m128i base = _mm_set1_epi8(static_cast<char>(first));
-        const __m128i span = _mm_set1_epi8(static_cast<char>(last - first));
-        __m128i wanted[8];
-        for (int k = 0; k < t.undefinedCount; ++k)
-            wanted[k] = _mm_set1_epi8(static_cast<char>(t.undefined[k]));
+        const FewUndefinedBytes undefined(t);
         for (; i + 64 <= n; i += 64) {
             _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
-            __m128i v[4], near = _mm_setzero_si128();
-            for (int b = 0; b < 4; ++b) {
-                v[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16 * b));
-                const __m128i offset = _mm_sub_epi8(v[b], base);
-                near = _mm_or_si128(near, _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset));
-            }
-            if (_mm_movemask_epi8(near) == 0)
-                continue;
-            __m128i hit = _mm_setzero_si128();
-            for (int b = 0; b < 4; ++b)
-                for (int k = 0; k < t.undefinedCount; ++k)
-                    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v[b], wanted[k]));
-            if (_mm_movemask_epi8(hit) != 0)
+            if (undefined.In64(src + i))
                 return false;
         }
     }
@@ -182,8 +200,10 @@ inline void WidenSixteen(__m128i v, char16_t* dst, bool stream) {
 // Sixty-four bytes without vector lookups: widened when they are all
 // ASCII, else each byte's unit from the table, eight bytes read at a time
 // (no branch per byte: in mixed text, any branch on the bytes is taken at
-// random). False when a byte is undefined.
-bool DecodeSixtyFour(const SingleByteTable& t, const unsigned char* src, char16_t* dst) {
+// random). The undefined bytes are sought with `undefined` when the table
+// has a few. False when a byte is undefined.
+bool DecodeSixtyFour(const SingleByteTable& t, const FewUndefinedBytes* undefined, const unsigned char* src,
+                     char16_t* dst) {
     __m128i v[4];
     for (int b = 0; b < 4; ++b)
         v[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16 * b));
@@ -192,7 +212,7 @@ bool DecodeSixtyFour(const SingleByteTable& t, const unsigned char* src, char16_
             WidenSixteen(v[b], dst + 16 * b, false);
         return true;
     }
-    if (!t.everyByteDefined && !AllDefined(t, src, 64))
+    if (undefined != nullptr ? undefined->In64(src) : !AllDefined(t, src, 64))
         return false;
     for (int k = 0; k < 64; k += 8) {
         std::uint64_t w;
@@ -228,9 +248,12 @@ bool Decode(const SingleByteTable& t, const unsigned char* src, std::size_t n, c
         i += bulk;
     } else {
         // Below AVX2 a lookup in vector registers costs more than the table.
+        std::optional<FewUndefinedBytes> few;
+        if (!t.everyByteDefined && t.undefinedCount <= 8)
+            few.emplace(t);
         for (; i + 64 <= n; i += 64) {
             _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
-            if (!DecodeSixtyFour(t, src + i, dst + i))
+            if (!DecodeSixtyFour(t, few ? &*few : nullptr, src + i, dst + i))
                 return false;
         }
     }
