@@ -10,10 +10,11 @@
 // the size of the last-level cache, untimed), so that each side reads its
 // input from memory and writes its output there, as a 16 MiB text does in
 // use. The kit converts in two passes (measure, then convert into storage of
-// exactly the measured size); the others get one pass into a buffer that is
-// already large enough. Each benchmark runs --runs times (default 3) in turn
-// with the others; the table printed at the end takes each one's fastest
-// repetition of all runs, and says which goals hold.
+// exactly the measured size, or one pass where that suffices); the others
+// get one pass into a buffer that is already large enough. Everything runs
+// --runs times (default 3), the repetitions interleaved at random; the table
+// printed at the end takes each figure's fastest repetition of all runs, and
+// says which goals hold.
 #include "BW_String.hpp"
 #include "TextSimd.hpp"
 
@@ -483,6 +484,9 @@ BENCHMARK(Memcpy)->DenseRange(0, 5) ORVA_COLD;
 // ratios and the goals after the runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // In colour only on a terminal.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
@@ -593,11 +597,22 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // The machine may be shared: the repetitions of all benchmarks are
+    // interleaved at random, so that a busy moment does not fall on one of
+    // them alone (a flag given on the command line still decides).
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args{argv[0], interleave};
     int runs = 3;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0)
             runs = std::atoi(argv[i] + 7);
-    benchmark::Initialize(&argc, argv);
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
     for (int which = 0; which < 3; ++which) {
         Units(which);
         SingleByteUnits(which);
