@@ -12,9 +12,9 @@
 // use. The kit converts in two passes (measure, then convert into storage of
 // exactly the measured size, or one pass where that suffices); the others
 // get one pass into a buffer that is already large enough. Everything runs
-// --runs times (default 3), the repetitions interleaved at random; the table
-// printed at the end takes each figure's fastest repetition of all runs, and
-// says which goals hold.
+// --runs times (default 3), one conversion a repetition, the repetitions
+// interleaved at random; the table printed at the end takes each figure's
+// fastest repetition of all runs, and says which goals hold.
 #include "BW_String.hpp"
 #include "TextSimd.hpp"
 
@@ -63,7 +63,10 @@ void EvictCaches() {
     benchmark::DoNotOptimize(sum);
 }
 
+// Runs body once untimed, so that each side's output is in place (its pages
+// mapped, the allocator settled), then timed with cold caches.
 template <class Body> void Cold(benchmark::State& state, Body&& body) {
+    body();
     for (auto _ : state) {
         state.PauseTiming();
         EvictCaches();
@@ -411,7 +414,21 @@ void IcuEncodeSingleByte(benchmark::State& state) {
 }
 
 // A plain loop over a table of the encoding's 256 characters, one pass into
-// a buffer that is large enough: what a decoder written by hand does.
+// a buffer that is large enough: what a decoder written by hand does. A
+// function of its own, so that how it is compiled does not depend on the
+// benchmark around it.
+__attribute__((noinline)) void TableLoop(const char16_t* table, const unsigned char* src, std::size_t n,
+                                         char16_t* dst) {
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = table[src[i]];
+}
+
+__attribute__((noinline)) void TableLoop(const unsigned char* table, const BW_Char* src, std::size_t n,
+                                         unsigned char* dst) {
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = table[src[i]];
+}
+
 void TableDecodeSingleByte(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const std::string& bytes = SingleByteInput(which);
@@ -422,11 +439,7 @@ void TableDecodeSingleByte(benchmark::State& state) {
     }
     std::vector<char16_t> out(bytes.size());
     const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
-    Cold(state, [&] {
-        char16_t* dst = out.data();
-        for (std::size_t i = 0, n = bytes.size(); i < n; ++i)
-            dst[i] = table[src[i]];
-    });
+    Cold(state, [&] { TableLoop(table, src, bytes.size(), out.data()); });
     Bytes(state, bytes.size(), kSingleBytes[which].name);
 }
 
@@ -439,12 +452,7 @@ void TableEncodeSingleByte(benchmark::State& state) {
         if (const BW_Char unit = BW_String::CharToBW_Char(static_cast<char>(b), kSingleBytes[which].encoding))
             table[unit] = static_cast<unsigned char>(b);
     std::vector<unsigned char> out(units.length);
-    Cold(state, [&] {
-        unsigned char* dst = out.data();
-        const BW_Char* src = units.data;
-        for (std::size_t i = 0, n = units.length; i < n; ++i)
-            dst[i] = table[src[i]];
-    });
+    Cold(state, [&] { TableLoop(table.data(), units.data, units.length, out.data()); });
     Bytes(state, units.length, kSingleBytes[which].name);
 }
 
@@ -459,7 +467,9 @@ void Memcpy(benchmark::State& state) {
     Bytes(state, text.size(), which < 3 ? kInputNames[which] : kSingleBytes[which - 3].name);
 }
 
-#define ORVA_COLD ->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->MinTime(0.1)
+// One conversion a repetition, fifteen repetitions: the fastest single one
+// is the figure least disturbed by the rest of the machine.
+#define ORVA_COLD ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(15)
 #define ORVA_UTF8_INPUTS ->Arg(0)->Arg(1)->Arg(2) ORVA_COLD
 BENCHMARK(KitDecode) ORVA_UTF8_INPUTS;
 BENCHMARK(IconvDecode) ORVA_UTF8_INPUTS;
