@@ -432,7 +432,9 @@ __attribute__((noinline)) void TableLoop(const unsigned char* table, const BW_Ch
 void TableDecodeSingleByte(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const std::string& bytes = SingleByteInput(which);
-    char16_t table[256];
+    // Static, as a decoder written by hand keeps it: on this function's
+    // stack the same loop was measured to run at half the speed.
+    alignas(64) static char16_t table[256];
     for (int b = 0; b < 256; ++b) {
         const char c = static_cast<char>(b);
         table[b] = BW_String::CharToBW_Char(c, kSingleBytes[which].encoding);
