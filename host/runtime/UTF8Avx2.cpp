@@ -112,10 +112,6 @@ ORVA_AVX2 inline std::size_t BlockUnits(__m256i input, unsigned int validMask) {
 
 // --- output ------------------------------------------------------------------
 
-inline bool IsAligned16(const void* p) {
-    return (reinterpret_cast<std::uintptr_t>(p) & 15) == 0;
-}
-
 ORVA_AVX2 inline void StreamStore(char16_t* p, __m256i v) {
     _mm_stream_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
     _mm_stream_si128(reinterpret_cast<__m128i*>(p + 8), _mm256_extracti128_si256(v, 1));
@@ -315,7 +311,7 @@ ORVA_AVX2 long DecodeUTF8(const unsigned char* s, std::size_t n, char16_t* dst, 
     // what a block decodes before the text proves invalid is of no account.
     Checker c;
     Reset(c);
-    const bool stream = dstUnits >= kStreamBytes / 2;
+    StreamRun stream(dstUnits >= kStreamBytes / 2);
     std::size_t i = 0, out = 0;
     for (; i + 32 + kLookahead <= n && out + 34 <= dstUnits; i += 32) {
         _mm_prefetch(reinterpret_cast<const char*>(s + i) + kPrefetchBytes, _MM_HINT_T0);
@@ -326,7 +322,7 @@ ORVA_AVX2 long DecodeUTF8(const unsigned char* s, std::size_t n, char16_t* dst, 
             c.previous = input;
             const __m256i lo = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(input));
             const __m256i hi = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(input, 1));
-            if (stream && IsAligned16(dst + out)) {
+            if (stream.Take(dst + out)) {
                 StreamStore(dst + out, lo);
                 StreamStore(dst + out + 16, hi);
             } else {
@@ -336,6 +332,7 @@ ORVA_AVX2 long DecodeUTF8(const unsigned char* s, std::size_t n, char16_t* dst, 
             out += 32;
             continue;
         }
+        stream.Break();
         Feed(c, input);
         out += DecodeWindow(s + i, dst + out);
         out += DecodeWindow(s + i + 16, dst + out);
@@ -344,7 +341,7 @@ ORVA_AVX2 long DecodeUTF8(const unsigned char* s, std::size_t n, char16_t* dst, 
             return -1;
         }
     }
-    if (stream)
+    if (stream.Used())
         _mm_sfence();
     const std::size_t decoded = i;
     for (; i + 32 <= n; i += 32)
@@ -376,7 +373,7 @@ ORVA_AVX2 EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char l
     if (dst == nullptr)
         return Measure(src, units, lossByte);
     std::size_t i = 0, out = 0;
-    const bool stream = dstSize >= kStreamBytes;
+    StreamRun stream(dstSize >= kStreamBytes);
     const __m256i high7 = _mm256_set1_epi16(short(0xFF80));
     const __m256i high11 = _mm256_set1_epi16(short(0xF800));
     while (i + 32 <= units && out + 64 <= dstSize) {
@@ -387,7 +384,7 @@ ORVA_AVX2 EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char l
         // text nearly never, so the branch is well predicted either way.
         if (_mm256_testz_si256(_mm256_or_si256(v, w), high7)) {
             const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, w), 0xD8);
-            if (stream && IsAligned16(dst + out)) {
+            if (stream.Take(dst + out)) {
                 _mm_stream_si128(reinterpret_cast<__m128i*>(dst + out), _mm256_castsi256_si128(bytes));
                 _mm_stream_si128(reinterpret_cast<__m128i*>(dst + out + 16),
                                  _mm256_extracti128_si256(bytes, 1));
@@ -396,7 +393,10 @@ ORVA_AVX2 EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char l
             }
             i += 32;
             out += 32;
-        } else if (HasSurrogate(v)) {
+            continue;
+        }
+        stream.Break();
+        if (HasSurrogate(v)) {
             for (const std::size_t stop = i + 16; i < stop;) {
                 const std::size_t taken = EncodeCharacter(src, units, i, lossByte, dst, dstSize, out);
                 if (taken == 0) {
@@ -416,7 +416,7 @@ ORVA_AVX2 EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char l
             i += 16;
         }
     }
-    if (stream)
+    if (stream.Used())
         _mm_sfence();
     while (i < units) {
         const std::size_t taken = EncodeCharacter(src, units, i, lossByte, dst, dstSize, out);

@@ -120,10 +120,6 @@ ORVA_SSE inline __m128i Load(const void* p) {
 
 // --- output ------------------------------------------------------------------
 
-inline bool IsAligned16(const void* p) {
-    return (reinterpret_cast<std::uintptr_t>(p) & 15) == 0;
-}
-
 ORVA_SSE inline void Store(void* p, __m128i v, bool stream) {
     if (stream)
         _mm_stream_si128(static_cast<__m128i*>(p), v);
@@ -332,19 +328,20 @@ ORVA_SSE long DecodeUTF8(const unsigned char* s, std::size_t n, char16_t* dst, s
     // what a block decodes before the text proves invalid is of no account.
     Checker c;
     Reset(c);
-    const bool stream = dstUnits >= kStreamBytes / 2;
+    StreamRun stream(dstUnits >= kStreamBytes / 2);
     std::size_t i = 0, out = 0;
     for (; i + 32 + kLookahead <= n && out + 34 <= dstUnits; i += 32) {
         _mm_prefetch(reinterpret_cast<const char*>(s + i) + kPrefetchBytes, _MM_HINT_T0);
         const __m128i a = Load(s + i), b = Load(s + i + 16);
         if (IsAscii(_mm_or_si128(a, b))) {
             FeedAscii(c, b);
-            const bool streamHere = stream && IsAligned16(dst + out);
+            const bool streamHere = stream.Take(dst + out);
             WidenSixteen(a, dst + out, streamHere);
             WidenSixteen(b, dst + out + 16, streamHere);
             out += 32;
             continue;
         }
+        stream.Break();
         Feed(c, a);
         out += DecodeWindow(s + i, dst + out);
         Feed(c, b);
@@ -354,7 +351,7 @@ ORVA_SSE long DecodeUTF8(const unsigned char* s, std::size_t n, char16_t* dst, s
             return -1;
         }
     }
-    if (stream)
+    if (stream.Used())
         _mm_sfence();
     const std::size_t decoded = i;
     for (; i + 16 <= n; i += 16)
@@ -386,7 +383,7 @@ ORVA_SSE EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char lo
     if (dst == nullptr)
         return Measure(src, units, lossByte);
     std::size_t i = 0, out = 0;
-    const bool stream = dstSize >= kStreamBytes;
+    StreamRun stream(dstSize >= kStreamBytes);
     const __m128i high7 = _mm_set1_epi16(short(0xFF80));
     // Two groups of eight reach at most 52 bytes past out.
     while (i + 16 <= units && out + 64 <= dstSize) {
@@ -397,10 +394,13 @@ ORVA_SSE EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char lo
         // Sixteen units of ASCII: in ASCII text nearly always, in other text
         // nearly never, so the branch is well predicted either way.
         if (_mm_testz_si128(both, high7)) {
-            Store(dst + out, _mm_packus_epi16(v, w), stream && IsAligned16(dst + out));
+            Store(dst + out, _mm_packus_epi16(v, w), stream.Take(dst + out));
             i += 16;
             out += 16;
-        } else if (HasSurrogate(v) || HasSurrogate(w)) {
+            continue;
+        }
+        stream.Break();
+        if (HasSurrogate(v) || HasSurrogate(w)) {
             for (const std::size_t stop = i + 16; i < stop;) {
                 const std::size_t taken = EncodeCharacter(src, units, i, lossByte, dst, dstSize, out);
                 if (taken == 0) {
@@ -419,7 +419,7 @@ ORVA_SSE EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char lo
             i += 16;
         }
     }
-    if (stream)
+    if (stream.Used())
         _mm_sfence();
     while (i < units) {
         const std::size_t taken = EncodeCharacter(src, units, i, lossByte, dst, dstSize, out);

@@ -119,6 +119,28 @@ constexpr unsigned char kByte2High[16] = {
     kTooShort,
 };
 
+// Whether a block of ASCII goes to memory past the cache: only when the
+// output is large, and only in a run of such blocks that began at the start
+// of a cache line, so that a line is not written partly past the cache and
+// partly through it, which costs more than either (in mixed text, where
+// blocks of ASCII come and go, nothing is streamed).
+class StreamRun {
+public:
+    explicit StreamRun(bool large) : large_(large) {}
+    // For a block of ASCII written at p.
+    bool Take(const void* p) {
+        on_ = large_ && (on_ || (reinterpret_cast<unsigned long>(p) & 63) == 0);
+        return on_;
+    }
+    // For any other block.
+    void Break() { on_ = false; }
+    bool Used() const { return large_; }
+
+private:
+    bool large_;
+    bool on_ = false;
+};
+
 // Bytes a decoding window of sixteen reads past its end.
 constexpr unsigned long kLookahead = 3;
 
