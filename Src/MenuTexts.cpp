@@ -5,11 +5,17 @@
 
 namespace {
 const Int32 kMenuItemCount = 5;
-}
+const long kMenuTitleEntry = 1; // of a menu string list
+} // namespace
 
 void MenuUpdate() {
     for (short language = 0; language < BW_LanguageCount; ++language) {
         const short menuResID = static_cast<short>(BW_ResID_MenuStrings + language);
+        // The registered list was chosen at start-up; the title follows the
+        // current language as the items do.
+        BW_Menu_SetTitle(
+            menuResID,
+            BW_Resource_GetString(static_cast<short>(BW_ResID_MenuStrings + gBW_Language), kMenuTitleEntry));
         for (Int32 item = 1; item <= kMenuItemCount; ++item)
             BW_Menu_SetText(
                 menuResID, item,
@@ -23,4 +29,11 @@ GSErrCode BW_Menu_SetText(short menuResID, Int32 itemIndex, const BW_String& tex
     ref.itemIndex = itemIndex;
     GS::UniString hostText = BW_HostString(text);
     return ACAPI_Interface(APIInterface_SetMenuItemTextID, &ref, nullptr, &hostText);
+}
+
+GSErrCode BW_Menu_SetTitle(short menuResID, const BW_String& title) {
+    API_MenuItemRef ref{};
+    ref.menuResID = menuResID;
+    GS::UniString hostTitle = BW_HostString(title);
+    return ACAPI_Interface(APIInterface_SetMenuTitleID, &ref, nullptr, &hostTitle);
 }

@@ -2,12 +2,23 @@
 
 #include "BW_AddonIdentity.hpp"
 #include "BW_File.hpp"
+#include "BW_SettingsFile.hpp"
 #include "BW_SettingsFormat.hpp"
 #include "IO.hpp"
 
 #include <vector>
 
 namespace {
+
+// One change made to a store's records in memory, kept until the records
+// are next read from the file or written to it, so that a save that reads
+// the file afresh can make the same change there.
+struct SettingChange {
+    enum Kind { Set, Remove, Clear } kind;
+    BW_String key;
+    BW_String value;
+    bool addIfMissing;
+};
 
 BW_List<BW_Setting> sAllAddonsSettings;
 BW_List<BW_Setting> sAddonSettings;
@@ -17,6 +28,8 @@ bool sSettingsLoaded = false;
 // error or damage): its list then lacks records that the file has.
 bool sAllSettingsIncomplete = false;
 bool sSettingsIncomplete = false;
+std::vector<SettingChange> sAllSettingsChanges;
+std::vector<SettingChange> sSettingsChanges;
 
 const short kSettingsFolder = 14;
 
@@ -32,15 +45,43 @@ bool& IncompleteFlagOf(BW_AddonSettings_Type type) {
     return type == BW_AddonSettings_AllAddons ? sAllSettingsIncomplete : sSettingsIncomplete;
 }
 
+std::vector<SettingChange>& ChangesOf(BW_AddonSettings_Type type) {
+    return type == BW_AddonSettings_AllAddons ? sAllSettingsChanges : sSettingsChanges;
+}
+
 bool IsValidType(BW_AddonSettings_Type type) {
     return type == BW_AddonSettings_AllAddons || type == BW_AddonSettings_ThisAddon;
 }
 
-long FindKey(const BW_List<BW_Setting>& store, const BW_String& key) {
-    for (long i = 0; i < store.count; ++i)
-        if (BW_String::Compare(store[i].key, 0, key, 0, 0) == 0)
-            return i;
-    return -1;
+// Set's work on one list: the first record with the key, or a new one.
+void SetIn(BW_List<BW_Setting>& records, const BW_String& key, const BW_String& value, bool addIfMissing) {
+    const long index = BW_SettingsFile_FindKey(records, key);
+    if (index >= 0)
+        records[index].value = value;
+    else if (addIfMissing)
+        records.AddData(BW_Setting(key, value), -1);
+}
+
+bool RemoveFrom(BW_List<BW_Setting>& records, const BW_String& key) {
+    const long index = BW_SettingsFile_FindKey(records, key);
+    if (index < 0)
+        return false;
+    records.DeleteData(index);
+    return true;
+}
+
+void Apply(const SettingChange& change, BW_List<BW_Setting>& records) {
+    switch (change.kind) {
+    case SettingChange::Set:
+        SetIn(records, change.key, change.value, change.addIfMissing);
+        break;
+    case SettingChange::Remove:
+        RemoveFrom(records, change.key);
+        break;
+    case SettingChange::Clear:
+        records.Reset();
+        break;
+    }
 }
 
 // Looks the key up, loading the store first when asked and needed; a load
@@ -51,8 +92,51 @@ const BW_Setting* Lookup(BW_AddonSettings_Type type, const BW_String& key, bool 
     if (loadIfNeeded && !LoadedFlagOf(type) && !BW_AddonSettings_Load(type, true))
         return nullptr;
     BW_List<BW_Setting>& store = StoreOf(type);
-    const long index = FindKey(store, key);
+    const long index = BW_SettingsFile_FindKey(store, key);
     return index < 0 ? nullptr : &store[index];
+}
+
+// What a save writes: the file's records as they are now with this
+// process's changes made to them, or the list in memory as it is.
+struct SaveRequest {
+    BW_AddonSettings_Type type;
+    bool onTheFile;
+};
+
+bool SaveEditProc(BW_List<BW_Setting>& records, void* userData) {
+    const SaveRequest& request = *static_cast<const SaveRequest*>(userData);
+    if (!request.onTheFile) {
+        BW_SettingsFile_CopyRecords(StoreOf(request.type), records);
+        return true;
+    }
+    for (const SettingChange& change : ChangesOf(request.type))
+        Apply(change, records);
+    // What is written is what the store holds from now on.
+    BW_SettingsFile_CopyRecords(records, StoreOf(request.type));
+    return true;
+}
+
+// Every save goes through here, under the file's lock (see
+// BW_SettingsFile): a file that cannot be read is left alone, and a damaged
+// one is kept as a backup before it is replaced.
+bool Commit(BW_AddonSettings_Type type, bool onTheFile) {
+    BW_Location location;
+    if (BW_AddonSettings_GetLocation(type, location) != 0)
+        return false;
+    SaveRequest request = {type, onTheFile};
+    if (BW_SettingsFile_Update(location, SaveEditProc, &request, nullptr) != BW_File::Result_Success)
+        return false;
+    ChangesOf(type).clear();
+    IncompleteFlagOf(type) = false;
+    // Read afresh and written back, the list is the file's content.
+    if (onTheFile)
+        LoadedFlagOf(type) = true;
+    return true;
+}
+
+void Record(BW_AddonSettings_Type type, SettingChange::Kind kind, const BW_String& key,
+            const BW_String& value, bool addIfMissing) {
+    ChangesOf(type).push_back(SettingChange{kind, key, value, addIfMissing});
 }
 
 } // namespace
@@ -80,26 +164,17 @@ bool BW_AddonSettings_Load(BW_AddonSettings_Type type, bool onlyIfNotLoaded) {
         return true;
     BW_List<BW_Setting>& store = StoreOf(type);
     store.Reset();
+    // The list is the file's again: changes made to the old one are gone.
+    ChangesOf(type).clear();
     IncompleteFlagOf(type) = true;
     BW_Location location;
     if (BW_AddonSettings_GetLocation(type, location) != 0)
         return false;
-
-    // The buffer is sized to the file: a store is read whole, whatever its size.
-    bool exists = false;
-    unsigned long size = 0;
-    if (BW_File::ReadBin(location, nullptr, &size, &exists, 0) != 0)
+    BW_SettingsFile_Content content;
+    if (BW_SettingsFile_Read(location, content) != BW_File::Result_Success)
         return false;
-    if (!exists || size == 0) {
-        LoadedFlagOf(type) = true;
-        IncompleteFlagOf(type) = false;
-        return true;
-    }
-    std::vector<char> buffer(size);
-    unsigned long read = size;
-    if (BW_File::ReadBin(location, buffer.data(), &read, &exists, 0) != 0 || read != size)
-        return false;
-    if (!BW_SettingsFormat_Decode(buffer.data(), size, store, nullptr))
+    BW_SettingsFile_CopyRecords(content.records, store);
+    if (content.damaged)
         return false;
     LoadedFlagOf(type) = true;
     IncompleteFlagOf(type) = false;
@@ -109,12 +184,9 @@ bool BW_AddonSettings_Load(BW_AddonSettings_Type type, bool onlyIfNotLoaded) {
 bool BW_AddonSettings_Save(BW_AddonSettings_Type type) {
     if (!IsValidType(type))
         return false;
-    BW_CString bytes;
-    BW_SettingsFormat_Encode(StoreOf(type), bytes);
-    BW_Location location;
-    if (BW_AddonSettings_GetLocation(type, location) != 0)
-        return false;
-    return BW_File::ReplaceBin(location, bytes.data, static_cast<long>(bytes.length)) == 0;
+    // After a load that stopped short the list lacks records of the file:
+    // the file's own records, with the changes made since, are written.
+    return Commit(type, IncompleteFlagOf(type));
 }
 
 bool BW_AddonSettings_Get(BW_AddonSettings_Type type, BW_String key, BW_String* value, bool loadIfNeeded) {
@@ -161,14 +233,11 @@ double BW_AddonSettings_GetDouble(BW_AddonSettings_Type type, BW_String key, boo
 }
 
 bool BW_AddonSettings_Set(BW_AddonSettings_Type type, BW_String key, BW_String value, bool addIfMissing) {
-    if (!IsValidType(type))
-        return true;
-    BW_List<BW_Setting>& store = StoreOf(type);
-    const long index = FindKey(store, key);
-    if (index >= 0)
-        store[index].value = value;
-    else if (addIfMissing)
-        store.AddData(BW_Setting(key, value), -1);
+    // What the file cannot give back as it was is not taken at all.
+    if (!IsValidType(type) || !BW_SettingsFormat_CanHoldKey(key) || !BW_SettingsFormat_CanHoldValue(value))
+        return false;
+    SetIn(StoreOf(type), key, value, addIfMissing);
+    Record(type, SettingChange::Set, key, value, addIfMissing);
     return true;
 }
 
@@ -180,31 +249,28 @@ bool BW_AddonSettings_SetDouble(BW_AddonSettings_Type type, BW_String key, doubl
     return BW_AddonSettings_Set(type, key, BW_String::DoubleToString(value, 0, 0), addIfMissing);
 }
 
-void BW_AddonSettings_LoadSetSave(BW_AddonSettings_Type type, BW_String key, BW_String value,
+bool BW_AddonSettings_LoadSetSave(BW_AddonSettings_Type type, BW_String key, BW_String value,
                                   bool addIfMissing) {
-    // Saving a store whose file was not read whole would replace the records
-    // after the damage (or every record, after a read error) with what little
-    // is in memory; the new value then stays in memory only.
-    BW_AddonSettings_Load(type, true);
-    BW_AddonSettings_Set(type, key, value, addIfMissing);
-    if (IsValidType(type) && !IncompleteFlagOf(type))
-        BW_AddonSettings_Save(type);
+    // The file is read afresh under its lock and the change made to what it
+    // holds, so that another process's change saved meanwhile stays. A
+    // store not loaded yet is loaded by that same read.
+    if (!BW_AddonSettings_Set(type, key, value, addIfMissing))
+        return false;
+    return Commit(type, true);
 }
 
 bool BW_AddonSettings_Remove(BW_AddonSettings_Type type, BW_String key) {
     if (!IsValidType(type))
         return false;
-    BW_List<BW_Setting>& store = StoreOf(type);
-    const long index = FindKey(store, key);
-    if (index < 0)
-        return false;
-    store.DeleteData(index);
-    return true;
+    Record(type, SettingChange::Remove, key, BW_String(""), false);
+    return RemoveFrom(StoreOf(type), key);
 }
 
 void BW_AddonSettings_Clear(BW_AddonSettings_Type type) {
-    if (IsValidType(type))
-        StoreOf(type).Reset();
+    if (!IsValidType(type))
+        return;
+    StoreOf(type).Reset();
+    Record(type, SettingChange::Clear, BW_String(""), BW_String(""), false);
 }
 
 long BW_AddonSettings_GetCount(BW_AddonSettings_Type type) {

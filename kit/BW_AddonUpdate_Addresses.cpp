@@ -1,6 +1,7 @@
 #include "BW_AddonUpdate_Addresses.hpp"
 
 #include "BW_AddonSettings.hpp"
+#include "BW_URI.hpp"
 
 #include <cstdlib>
 
@@ -16,14 +17,20 @@ bool Addresses_IsEmpty(const BW_String& text) {
     return text.data == nullptr || text.length == 0;
 }
 
+// An address as it is sent: a URI, whatever a person wrote it with.
+BW_String Addresses_AsURI(const BW_String& address) {
+    const BW_String uri = BW_URI_FromIRI(address);
+    return uri.data != nullptr ? uri : address;
+}
+
 // The environment variable, else the suite-wide setting, else the default.
 BW_String Addresses_Choose(const char* variable, const char* key, const char* fallback) {
     const char* environment = std::getenv(variable);
     if (environment != nullptr && *environment != '\0')
-        return BW_String(environment, BW_String::Encoding_UTF8);
+        return Addresses_AsURI(BW_String(environment, BW_String::Encoding_UTF8));
     const BW_String stored = BW_AddonSettings_Get(BW_AddonSettings_AllAddons, key, true);
     if (!Addresses_IsEmpty(stored))
-        return stored;
+        return Addresses_AsURI(stored);
     return BW_String(fallback);
 }
 

@@ -6,7 +6,9 @@
 //   update server  key "UpdateServer"  ORVA_UPDATE_SERVER  https://update.orvasuite.example
 //   web site       key "WebSite"       ORVA_WEB_SITE       https://www.orvasuite.example
 //
-// An empty value counts as none, so the next one down is taken.
+// An empty value counts as none, so the next one down is taken. Addresses
+// come out as URIs: characters beyond ASCII in a setting or a variable as
+// their UTF-8 escapes (BW_URI.hpp), ASCII as it is.
 #pragma once
 
 #include "BW_String.hpp"

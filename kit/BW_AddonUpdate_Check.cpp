@@ -4,6 +4,7 @@
 
 #include "ACAPI.hpp"
 #include "BW_AddonSettings.hpp"
+#include "BW_AddonSettings_Alert.hpp"
 #include "BW_AddonUpdate_Addresses.hpp"
 #include "BW_AddonUpdate_Menu.hpp"
 #include "BW_AddonUpdate_ResultWindow.hpp"
@@ -16,6 +17,7 @@
 #include "DG.hpp"
 #include "platform/Clock.hpp"
 
+#include <climits>
 #include <cmath>
 
 const char BW_AddonUpdate_VersionsPath[] = "/update_plugins/versions16.txt";
@@ -23,17 +25,24 @@ const char BW_AddonUpdate_VersionsPath[] = "/update_plugins/versions16.txt";
 namespace {
 
 const long kEntryCheckFailed = 33;
+const long kEntryAlreadyChecking = 90;
 const short kAlertKind = -1;
-const BW_File_OpenMode kOpenForReading = 0;
 
 bool UpdateCheck_IsEmpty(const BW_String& text) {
     return text.data == nullptr || text.length == 0;
 }
 
-// Every failure the user sees is this one alert.
-void UpdateCheck_ShowFailure() {
-    const BW_String message = BW_Resource_GetCommonString(kEntryCheckFailed);
+void UpdateCheck_Alert(long entry) {
+    const BW_String message = BW_Resource_GetCommonString(entry);
     BW_Dialog::ShowAlert(kAlertKind, BW_String(""), message, BW_String(""));
+}
+
+// Every failure the user sees is this one alert. A window still saying
+// "checking" would outlast the check, so it goes first.
+void UpdateCheck_Fail() {
+    if (sIDUpdateDialog != 0)
+        DGModelessClose(sIDUpdateDialog);
+    UpdateCheck_Alert(kEntryCheckFailed);
 }
 
 // "__updcf__.tmp" beside the settings files.
@@ -44,34 +53,48 @@ bool UpdateCheck_DownloadTarget(BW_Location& target) {
     return true;
 }
 
+// The wall clock in whole seconds, kept within a long whatever the clock says.
 long UpdateCheck_Now() {
-    return static_cast<long>(std::floor(Platform::WallClockNow()));
+    const double now = std::floor(Platform::WallClockNow());
+    if (std::isnan(now))
+        return 0;
+    if (now >= static_cast<double>(LONG_MAX))
+        return LONG_MAX;
+    if (now <= static_cast<double>(LONG_MIN))
+        return LONG_MIN;
+    return static_cast<long>(now);
+}
+
+// Whether the automatic check's interval has passed since last. Any two
+// longs: now - last overflows for a stored time far from now, so the
+// difference is taken only when it is not negative, and unsigned.
+bool UpdateCheck_IntervalPassed(long now, long last) {
+    if (last > now)
+        return false; // a clock set back: wait until 14 days after the stored time
+    const unsigned long elapsed = static_cast<unsigned long>(now) - static_cast<unsigned long>(last);
+    return elapsed >= static_cast<unsigned long>(BW_AddonUpdate_AutoInterval);
+}
+
+void UpdateCheck_ShowWindow() {
+    DGShowModelessDialog(sIDUpdateDialog, 0);
+    sUpdateWindowShown = true;
 }
 
 void UpdateCheck_Evaluate() {
     BW_Location target;
-    BW_File file;
-    if (!UpdateCheck_DownloadTarget(target) ||
-        file.Open(target, kOpenForReading) != BW_File::Result_Success) {
-        UpdateCheck_ShowFailure();
+    if (!UpdateCheck_DownloadTarget(target)) {
+        UpdateCheck_Fail();
         return;
     }
     BW_String text;
-    const int read = file.ReadFullText(text, true, BW_String::Encoding_Default);
-    file.Close();
+    const int result = BW_AddonUpdate_JudgeFile(target, sCurrentAddonVersion, text, nullptr, nullptr);
+    text.SetToNullString();
     // The file is only the carrier of this one evaluation.
     BW_File::Delete(target);
-    if (read != BW_File::Result_Success) {
-        UpdateCheck_ShowFailure();
-        return;
-    }
-    BW_List<BW_String> lines;
-    if (!UpdateCheck_IsEmpty(text))
-        text.SplitLines(lines, true, true);
-
-    const int result = BW_AddonUpdate_Evaluate(sCurrentAddonVersion, lines, nullptr);
-    if (result == BW_AddonUpdate_InstalledMalformed) {
-        UpdateCheck_ShowFailure();
+    // An error page, random bytes, a text without any version line: the
+    // check learnt nothing, which is no "up to date".
+    if (result != BW_AddonUpdate_UpToDate && result != BW_AddonUpdate_UpdateAvailable) {
+        UpdateCheck_Fail();
         return;
     }
     // Nothing new is worth telling only to someone who asked.
@@ -82,23 +105,21 @@ void UpdateCheck_Evaluate() {
     if (sIDUpdateDialog == 0)
         return;
     BW_AddonUpdate_ResultUpdateInit(sIDUpdateDialog);
-    DGShowModelessDialog(sIDUpdateDialog, 0);
+    UpdateCheck_ShowWindow();
 }
 
 int BW_AddonUpdate_UpdateCallBack(BW_URL_Message message, double, void*) {
     switch (message) {
     case BW_URL_Connected:
-        // The cancel button does not stop the download: the answer below is
-        // consulted only now, and is always "go on".
+        // Cancel stops the download itself (BW_AddonUpdate_StopDownload);
+        // the answer to this message is always "go on".
         sUpdateCancelled = 0;
         break;
     case BW_URL_Progress:
         break;
     case BW_URL_Failed:
         sUpdateDownloading = false;
-        if (sIDUpdateDialog != 0)
-            DGModelessClose(sIDUpdateDialog);
-        UpdateCheck_ShowFailure();
+        UpdateCheck_Fail();
         break;
     case BW_URL_Completed:
         sUpdateDownloading = false;
@@ -108,7 +129,26 @@ int BW_AddonUpdate_UpdateCallBack(BW_URL_Message message, double, void*) {
     return sUpdateCancelled;
 }
 
+// Check for updates picked while a check runs: an automatic one, still
+// unseen, becomes the user's own, its window in the checking state; a
+// window already on the screen is told about.
+void UpdateCheck_AskedWhileRunning() {
+    sUpdateCalledByUser = true;
+    if (sIDUpdateDialog != 0 && !sUpdateWindowShown) {
+        UpdateCheck_ShowWindow();
+        return;
+    }
+    UpdateCheck_Alert(kEntryAlreadyChecking);
+}
+
 } // namespace
+
+void BW_AddonUpdate_StopDownload() {
+    if (!sUpdateDownloading)
+        return;
+    sUpdateDownloading = false;
+    BW_General::URLDownloadStop(BW_AddonUpdate_UpdateCallBack, nullptr);
+}
 
 BW_String BW_AddonUpdate_LastCheckKey() {
     return BW_String("LastUpdateCheck_") + BW_String::LongToString(BW_AddonUpdate_HostRelease, 0) + "0";
@@ -121,7 +161,7 @@ bool BW_AddonUpdate_CheckForUpdate(bool calledByUser, const BW_String& currentVe
     // running check's answer, whatever it turns out to be.
     if (sUpdateDownloading) {
         if (calledByUser)
-            sUpdateCalledByUser = true;
+            UpdateCheck_AskedWhileRunning();
         return true;
     }
     sUpdateCalledByUser = calledByUser;
@@ -135,7 +175,7 @@ bool BW_AddonUpdate_CheckForUpdate(bool calledByUser, const BW_String& currentVe
         // A stored time in the future (a clock set back) counts as it is:
         // the next automatic check waits until 14 days after it.
         const long last = BW_AddonSettings_GetLong(BW_AddonSettings_ThisAddon, key, true);
-        if (last != 0 && UpdateCheck_Now() - last < BW_AddonUpdate_AutoInterval)
+        if (last != 0 && !UpdateCheck_IntervalPassed(UpdateCheck_Now(), last))
             return true;
     }
 
@@ -143,27 +183,46 @@ bool BW_AddonUpdate_CheckForUpdate(bool calledByUser, const BW_String& currentVe
     if (UpdateCheck_IsEmpty(sCurrentAddonVersion))
         return false;
     BW_Location target;
-    if (!UpdateCheck_DownloadTarget(target))
+    if (!UpdateCheck_DownloadTarget(target)) {
+        // No settings folder can be found or made (a file in its place): say so.
+        BW_AddonSettings_ShowNotSavedAlert();
         return false;
-
-    const BW_String url = BW_AddonUpdate_GetServerAddress() + BW_AddonUpdate_VersionsPath;
-    if (!BW_General::URLDownload(url, target, BW_AddonUpdate_UpdateCallBack, nullptr)) {
-        UpdateCheck_ShowFailure();
+    }
+    // The download is kept beside the settings: a folder that takes no new
+    // file is the settings folder's fault, not the connection's.
+    if (BW_File::WriteBin(target, nullptr, 0, false, true) != BW_File::Result_Success) {
+        BW_AddonSettings_ShowNotSavedAlert();
         return true;
     }
-    sUpdateDownloading = true;
+    BW_File::Delete(target);
+
+    const BW_String url = BW_AddonUpdate_GetServerAddress() + BW_AddonUpdate_VersionsPath;
+    if (!BW_General::URLDownload(url, target, BW_AddonUpdate_UpdateCallBack, nullptr,
+                                 BW_AddonUpdate_MaxVersionsFileBytes)) {
+        UpdateCheck_Alert(kEntryCheckFailed);
+        return true;
+    }
     // The window of an earlier check (hidden, or showing its result) gives
-    // way to this check's: one window, named by sIDUpdateDialog.
+    // way to this check's: one window, named by sIDUpdateDialog. Closed
+    // before this check counts as running, which its closing would stop.
     if (sIDUpdateDialog != 0)
         DGModelessClose(sIDUpdateDialog);
+    sUpdateDownloading = true;
+    sUpdateCancelled = 0;
     sUpdateStatus = BW_AddonUpdate_Checking;
     const GSResModule module = ACAPI_GetOwnResModule();
     sIDUpdateDialog =
         DGModelessInit(module, BW_ResID_UpdateResultDialog, module, BW_AddonUpdate_ResultUpdate_Handler, 0);
+    // Someone who asked sees the check running, with its Cancel, from now
+    // on; an automatic check stays out of sight until it has a result.
+    if (calledByUser && sIDUpdateDialog != 0)
+        UpdateCheck_ShowWindow();
     // Stored before the outcome is known: a check that fails also puts the
-    // next automatic one off by 14 days.
-    BW_AddonSettings_SetLong(BW_AddonSettings_ThisAddon, key, UpdateCheck_Now(), true);
-    BW_AddonSettings_Save(BW_AddonSettings_ThisAddon);
+    // next automatic one off by 14 days. A time that cannot be stored is
+    // told as the settings' failure, and the check goes on.
+    if (!BW_AddonSettings_LoadSetSave(BW_AddonSettings_ThisAddon, key,
+                                      BW_String::LongToString(UpdateCheck_Now(), 0), true))
+        BW_AddonSettings_ShowNotSavedAlert();
     return true;
 }
 

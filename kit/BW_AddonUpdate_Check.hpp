@@ -31,13 +31,17 @@ BW_String BW_AddonUpdate_LastCheckKey();
 
 // Starts a check. An automatic one (calledByUser false) does nothing and
 // answers true while less than 14 days have passed since the stored time.
-// Otherwise the download starts, the result window is made (hidden until
-// there is a result) and the current time is stored; a download that
-// cannot start shows the failure alert and stores nothing. False only for
-// an empty installed version string or a settings folder that cannot be
-// found. While a check is still downloading no other starts: the call
-// answers true, and a manual one makes the running check report its result
-// even when there is nothing new.
+// Otherwise the download starts (at most BW_AddonUpdate_MaxVersionsFileBytes),
+// the result window is made, shown at once in its checking state for a
+// manual check and hidden until there is a result for an automatic one, and
+// the current time is stored; a download that cannot start shows the
+// failure alert and stores nothing. Closing the window (its Cancel) stops
+// the download. A file that is no versions file is a failed check. False
+// only for an empty installed version string or a settings folder that
+// cannot be found. While a check is still downloading no other starts: the
+// call answers true, and a manual one makes the running check report its
+// result even when there is nothing new, showing its window or, when it is
+// shown already, telling that a check is running (common entry 90).
 bool BW_AddonUpdate_CheckForUpdate(bool calledByUser, const BW_String& currentVersion,
                                    const BW_String& libraryName);
 // The automatic check: with the switch missing or empty it stores "1" and

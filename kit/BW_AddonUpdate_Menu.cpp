@@ -2,6 +2,7 @@
 
 #include "ACAPI.hpp"
 #include "BW_AddonSettings.hpp"
+#include "BW_AddonSettings_Alert.hpp"
 #include "BW_Resource.hpp"
 
 #include <climits>
@@ -37,16 +38,21 @@ int LastMenu(short menuResID) {
 } // namespace
 
 bool BW_AddonUpdate_SwitchAutoUpdateValue(short menuResID, short itemIndex) {
+    bool saved = true;
     for (int menu = menuResID; menu <= LastMenu(menuResID); ++menu) {
         GSFlags flags = 0;
         if (!GetItemFlags(menu, itemIndex, flags))
             continue;
         const bool checked = (flags & API_MenuItemChecked) != 0;
         flags = checked ? (flags & ~API_MenuItemChecked) : (flags | API_MenuItemChecked);
-        BW_AddonSettings_LoadSetSave(BW_AddonSettings_ThisAddon, BW_AddonUpdate_AutoUpdateKey,
-                                     checked ? "0" : "1", true);
+        saved = BW_AddonSettings_LoadSetSave(BW_AddonSettings_ThisAddon, BW_AddonUpdate_AutoUpdateKey,
+                                             checked ? "0" : "1", true) &&
+                saved;
+        // The mark shows the choice; one that could not be stored is told.
         SetItemFlags(menu, itemIndex, flags);
     }
+    if (!saved)
+        BW_AddonSettings_ShowNotSavedAlert();
     return true;
 }
 

@@ -148,8 +148,13 @@ short BW_AddonUpdate_ResultUpdate_Handler(short message, short dialId, short ite
         // The closing window is always the latest check's: an earlier one is
         // closed before a new one is made.
         ACAPI_UnregisterModelessWindow(dialId);
-        if (dialId == sIDUpdateDialog)
+        if (dialId == sIDUpdateDialog) {
             sIDUpdateDialog = 0;
+            sUpdateWindowShown = false;
+            // Cancel, the close box or the host closing it: a check still
+            // downloading ends with its window, and leaves no file behind.
+            BW_AddonUpdate_StopDownload();
+        }
         return 1;
     case DG_MSG_CLICK:
         return ResultWindow_Click(dialId, item);

@@ -8,3 +8,4 @@ short sUpdateStatus = BW_AddonUpdate_NoCheck;
 short sIDUpdateDialog = 0;
 unsigned char sUpdateCancelled = 0;
 bool sUpdateDownloading = false;
+bool sUpdateWindowShown = false;

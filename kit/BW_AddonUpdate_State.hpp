@@ -16,3 +16,8 @@ extern short sUpdateStatus;
 extern short sIDUpdateDialog;          // the result window of the latest check; 0 once it is closed
 extern unsigned char sUpdateCancelled; // the user cancelled; cleared when the connection opens
 extern bool sUpdateDownloading;        // a check's download has started and not ended
+extern bool sUpdateWindowShown;        // the result window is on the screen
+
+// Stops the running check's download, if any, and removes its file: the
+// user cancelled, or the window went away with the check unfinished.
+void BW_AddonUpdate_StopDownload();

@@ -129,14 +129,46 @@ bool BW_AddonUpdate_IsSameProduct(const BW_List<BW_String>& installed, const BW_
 // date (YYYYMMDD compared as text). The other version numbers do not count.
 bool BW_AddonUpdate_OffersUpdate(const BW_List<BW_String>& installed, const BW_List<BW_String>& line);
 
-// BW_AddonUpdate_Evaluate's answers (the update check's statuses).
+// The verdicts on a versions file (2 and 3 are the update check's statuses).
 enum {
-    BW_AddonUpdate_InstalledMalformed = -1,
+    BW_AddonUpdate_FileUnreadable = -3,     // the file cannot be read (JudgeFile; see its readResult)
+    BW_AddonUpdate_NotVersionsFile = -2,    // no text, or no line of it is an add-on line of any add-on
+    BW_AddonUpdate_InstalledMalformed = -1, // the installed version string is no add-on line
     BW_AddonUpdate_UpToDate = 2,
     BW_AddonUpdate_UpdateAvailable = 3
 };
 
-// Compares the add-on lines among lines with the installed version string.
-// firstOffer, when given, receives the index of the first line that offers
-// an update, or -1.
-int BW_AddonUpdate_Evaluate(const BW_String& installedVersion, BW_List<BW_String>& lines, long* firstOffer);
+// Judges a versions file's text for the installed version string: update
+// available when a line offers an update, up to date when none does, and not
+// a versions file when no line is an add-on line (comments and message
+// headers are none). Lines end at LF, CR LF or a lone CR, as SplitLines has
+// them. firstOffer, when given, receives the index of the first line that
+// offers an update, or -1.
+int BW_AddonUpdate_Evaluate(const BW_String& installedVersion, const BW_String& text, long* firstOffer);
+
+// --- the file the update check downloads ---------------------------------------
+
+// The most the update check takes of the server: a versions file is a few
+// KB, and a server that sends more (an endless body, a wrong file) must not
+// fill the disk or the memory.
+const unsigned long BW_AddonUpdate_MaxVersionsFileBytes = 8UL * 1024UL * 1024UL;
+
+// BW_AddonUpdate_ReadCheckedText's answers beyond BW_File's codes (0-6).
+enum {
+    BW_AddonUpdate_TextTooLarge = 100,   // more than BW_AddonUpdate_MaxVersionsFileBytes
+    BW_AddonUpdate_TextNotDecoded = 101, // the bytes are not text in the encoding they declare
+    BW_AddonUpdate_TextNoMemory = 102
+};
+
+// Reads the file at location as the update check does: its byte-order mark
+// or, without one, UTF-8 when the bytes are UTF-8 and the kit's default 8-bit
+// encoding otherwise. 0 with text set, or the reason it could not be read,
+// with text the null string when it was not decoded.
+int BW_AddonUpdate_ReadCheckedText(const BW_Location& location, BW_String& text);
+// Reads the file at location as the update check does and judges it for the
+// installed version string (BW_AddonUpdate_Evaluate). A file that cannot be
+// read is FileUnreadable, with ReadCheckedText's answer in *readResult (when
+// given); bytes that are no text are NotVersionsFile. text receives what was
+// read. Never throws: running out of memory is a file that cannot be read.
+int BW_AddonUpdate_JudgeFile(const BW_Location& location, const BW_String& installedVersion, BW_String& text,
+                             long* firstOffer, int* readResult);

@@ -1,8 +1,13 @@
 // Reading a versions file: the lines in order, each entry with the text
-// lines that follow it, into the lists of messages, add-ons and libraries.
+// lines that follow it, into the lists of messages, add-ons and libraries;
+// and a file's text as the publisher's checker and the update check read it.
 #include "BW_AddonUpdate_Versions.hpp"
 
 #include "BW_File.hpp"
+
+#include <climits>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -31,21 +36,29 @@ BW_String VersionsReader_DateField(BW_List<BW_String>& fields, long i) {
 
 BW_String BW_AddonUpdate_ReadText(long& index, BW_List<BW_String>& lines) {
     const BW_String mark("#");
-    BW_String result("");
-    for (++index; index < lines.count; ++index) {
-        const BW_String& line = lines[index];
-        if (!line.StartsWith(mark, 0)) {
-            --index;
-            return result;
-        }
-        BW_String piece = line.Substring(2);
-        if (piece.data == nullptr)
-            piece = ""; // a lone "#"
-        if (result.length == 0)
-            result = piece;
-        else
-            result += BW_String("\n") + piece;
+    const BW_Char lineBreak = '\n';
+    // Measured first, then gathered in one reservation: appending line by
+    // line to storage of the exact size would copy the text once per line.
+    long last = index;
+    unsigned long long units = 0;
+    for (long i = index + 1; i < lines.count && lines[i].StartsWith(mark, 0); ++i) {
+        const unsigned int piece = lines[i].length > 2 ? lines[i].length - 2 : 0;
+        // An empty piece is dropped while the text is still empty.
+        units += units == 0 ? piece : piece + 1ULL;
+        last = i;
     }
+    BW_String result("");
+    if (units > 0 && units < UINT_MAX)
+        result.SetSize(static_cast<unsigned int>(units + 1), true);
+    for (long i = index + 1; i <= last; ++i) {
+        const BW_String& line = lines[i];
+        if (result.length > 0)
+            result.THIS_Append(&lineBreak, 1);
+        if (line.length > 2)
+            result.THIS_Append(line.data + 2, line.length - 2);
+    }
+    // Left on the last line taken; past the end when the text runs to it.
+    index = last + 1 < lines.count ? last : lines.count;
     return result;
 }
 
@@ -119,4 +132,34 @@ int BW_AddonUpdate_ReadVersionsText(const BW_Location& location, BW_List<BW_Stri
         return result;
     text.SplitLines(lines, true, true);
     return BW_File::Result_Success;
+}
+
+int BW_AddonUpdate_ReadCheckedText(const BW_Location& location, BW_String& text) {
+    unsigned long size = 0;
+    bool exists = false;
+    int result = BW_File::ReadBin(location, nullptr, &size, &exists, 0);
+    if (result != BW_File::Result_Success)
+        return result;
+    if (!exists)
+        return BW_File::Result_NotFound;
+    if (size > BW_AddonUpdate_MaxVersionsFileBytes)
+        return BW_AddonUpdate_TextTooLarge;
+    // Decoded straight from this buffer into text: one copy of the text in
+    // memory besides the bytes, not two.
+    const std::unique_ptr<char[]> bytes(new (std::nothrow) char[size > 0 ? size : 1]);
+    if (!bytes)
+        return BW_AddonUpdate_TextNoMemory;
+    unsigned long read = size;
+    result = size > 0 ? BW_File::ReadBin(location, bytes.get(), &read, nullptr, 0) : BW_File::Result_Success;
+    // A file that grew meanwhile is read no further than the limit allows.
+    if (result == BW_File::Result_Success && read > size)
+        result = BW_AddonUpdate_TextTooLarge;
+    text.SetToNullString();
+    if (result == BW_File::Result_Success) {
+        BW_String::TextToString(text, bytes.get(), static_cast<unsigned int>(read), true,
+                                BW_String::Encoding_Default);
+        if (text.data == nullptr)
+            result = BW_AddonUpdate_TextNotDecoded;
+    }
+    return result;
 }

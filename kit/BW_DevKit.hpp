@@ -3,6 +3,7 @@
 
 #include "BW_AddonIdentity.hpp"
 #include "BW_AddonSettings.hpp"
+#include "BW_AddonSettings_Alert.hpp"
 #include "BW_AddonUpdate_Addresses.hpp"
 #include "BW_AddonUpdate_Check.hpp"
 #include "BW_AddonUpdate_Menu.hpp"
@@ -20,6 +21,8 @@
 #include "BW_Location.hpp"
 #include "BW_Resource.hpp"
 #include "BW_Setting.hpp"
+#include "BW_SettingsFile.hpp"
 #include "BW_SettingsFormat.hpp"
 #include "BW_String.hpp"
 #include "BW_Text_Scanner.hpp"
+#include "BW_URI.hpp"

@@ -2,6 +2,7 @@
 
 #include "ACAPI.hpp"
 #include "BW_AddonIdentity.hpp"
+#include "BW_AddonSettings_Alert.hpp"
 #include "BW_HostString.hpp"
 #include "BW_Language.hpp"
 #include "BW_Resource.hpp"
@@ -50,6 +51,7 @@ void FillList(short dialId, BW_Dlg_Language_Data& data) {
     DGListDeselectItem(dialId, kItemList, DG_ALL_ITEMS);
     DGListDeleteItem(dialId, kItemList, DG_ALL_ITEMS);
     data.langIndexes.Reset();
+    data.selectionChanged = false;
 
     const BW_String offered(sett_ADDON_SHOWED_LANGUAGES);
     const GSResModule icons = ACAPI_GetOwnResModule();
@@ -85,28 +87,42 @@ void Initialise(short dialId, BW_Dlg_Language_Data& data) {
 
 // The dialog's texts follow the selection, so the user reads them in the
 // language they are about to pick. OK keeps the text it opened with.
-void Preview(short dialId, const BW_Dlg_Language_Data& data) {
+void Preview(short dialId, BW_Dlg_Language_Data& data) {
+    data.selectionChanged = true;
     short language = 0;
     if (!SelectedLanguage(dialId, data, language))
         return;
     gBW_Language = language;
+    BW_Language_TellHost();
     SetItemText(dialId, kItemCancel, kStringCancel);
     SetItemText(dialId, kItemNote, kStringNote);
+}
+
+// Back to the language at opening; the host hears of it only when a preview
+// had changed it.
+void RestoreLanguage(const BW_Dlg_Language_Data& data) {
+    if (gBW_Language == data.languageAtOpening)
+        return;
+    gBW_Language = data.languageAtOpening;
+    BW_Language_TellHost();
 }
 
 short Click(short dialId, short item, const BW_Dlg_Language_Data& data) {
     switch (item) {
     case kItemCancel:
-        gBW_Language = data.languageAtOpening;
+        RestoreLanguage(data);
         return kItemCancel;
     case kItemOK: {
         short language = 0;
-        if (SelectedLanguage(dialId, data, language) && language != data.languageAtOpening) {
+        if (data.selectionChanged && SelectedLanguage(dialId, data, language) &&
+            language != data.languageAtOpening) {
             gBW_Language = language;
-            BW_Language_Write();
+            // Told in the language just chosen.
+            if (!BW_Language_Write())
+                BW_AddonSettings_ShowNotSavedAlert();
         } else {
             // Nothing (or the opening language) chosen: nothing to store.
-            gBW_Language = data.languageAtOpening;
+            RestoreLanguage(data);
         }
         return kItemOK;
     }
@@ -149,6 +165,6 @@ bool BW_Dlg_Language(const BW_String& text) {
     // A dialog closed neither by OK nor by Cancel (or one that could not be
     // run) must not leave a previewed language behind.
     if (result != kItemOK)
-        gBW_Language = data.languageAtOpening;
+        RestoreLanguage(data);
     return result == kItemOK;
 }

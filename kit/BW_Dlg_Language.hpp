@@ -18,6 +18,10 @@ struct BW_Dlg_Language_Data {
     BW_String text;              // the caller's text; no item shows it
     short languageAtOpening = 1; // gBW_Language when the dialog opened
     BW_List<short> langIndexes;  // the language of each row, row 1 first
+    // Whether the user changed the selection. The row selected at opening
+    // may be only the first row (the current language is not offered): OK
+    // stores a language only once the user has chosen one.
+    bool selectionChanged = false;
 };
 
 // Runs the dialog modally; true when it was closed with OK. Whatever closed

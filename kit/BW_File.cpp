@@ -1,6 +1,7 @@
 #include "BW_File.hpp"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -219,6 +220,60 @@ int BW_File::WriteBin(const BW_Location& location, const char* data, long size, 
     err = file.WriteBin(data, static_cast<std::uint64_t>(size));
     const GSErrCode closed = file.Close();
     return BW_File_ResultOf(err != NoError ? err : closed);
+}
+
+int BW_File::ReadAllBin(const BW_Location& location, BW_CString& bytes, bool* exists) {
+    bytes.Release();
+    IO::File file(location);
+    if (file.GetStatus() == IO::ErrorEntryNotFound) {
+        if (exists != nullptr)
+            *exists = false;
+        return Result_Success;
+    }
+    if (file.GetStatus() != NoError)
+        return BW_File_ResultOf(file.GetStatus());
+    if (exists != nullptr)
+        *exists = true;
+    GSErrCode err = file.Open(IO::File::ReadMode, sHostAccess);
+    if (err != NoError)
+        return BW_File_ResultOf(err);
+    std::uint64_t length = 0;
+    err = file.GetDataLength(&length);
+    // One byte more than the length: a file that grew since is read on to
+    // its new end instead of being cut.
+    std::uint64_t room = length + 1;
+    std::uint64_t count = 0;
+    char* buffer = nullptr;
+    while (err == NoError) {
+        if (room > UINT_MAX) {
+            err = IO::ErrorGeneric;
+            break;
+        }
+        char* grown = new char[room];
+        if (count > 0)
+            std::memcpy(grown, buffer, count);
+        delete[] buffer;
+        buffer = grown;
+        std::uint64_t read = 0;
+        err = file.ReadBin(buffer + count, room - count, &read);
+        count += read;
+        if (err != NoError || count < room)
+            break;
+        room *= 2;
+    }
+    const GSErrCode closed = file.Close();
+    if (err == NoError)
+        err = closed;
+    if (err != NoError || count == 0) {
+        delete[] buffer;
+        return BW_File_ResultOf(err);
+    }
+    bytes.Adopt(buffer, static_cast<unsigned int>(count), BW_String::Encoding_Default);
+    return Result_Success;
+}
+
+int BW_File::ResultOf(GSErrCode err) {
+    return BW_File_ResultOf(err);
 }
 
 int BW_File::ReplaceBin(const BW_Location& location, const char* data, long size) {

@@ -72,10 +72,19 @@ public:
     // Writes size bytes, replacing the content or after it with append;
     // without create a missing file answers 6 and nothing is created.
     static int WriteBin(const BW_Location& location, const char* data, long size, bool append, bool create);
+    // The whole file through one opening, so that a file replaced meanwhile
+    // gives the old bytes or the new, never a mixture; bytes gets no data
+    // for an empty file. A missing file sets *exists (when given) to false
+    // and answers 0 with bytes emptied. On any failure bytes is emptied.
+    static int ReadAllBin(const BW_Location& location, BW_CString& bytes, bool* exists);
     // Writes size bytes as the file's whole new content in one step: a crash
     // or a full disk leaves the old content or the new, never a mixture.
-    // The file keeps its permissions; a missing file is created.
+    // The file keeps its permissions; a missing file is created. Through a
+    // symbolic link the file it leads to is replaced and the link stays; a
+    // link to something that is no regular file (/dev/null) answers 6.
     static int ReplaceBin(const BW_Location& location, const char* data, long size);
+    // The code of a host file error, as every operation here folds it.
+    static int ResultOf(GSErrCode err);
     // True when the file (or empty folder) was deleted.
     static bool Delete(const BW_Location& location);
 

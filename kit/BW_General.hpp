@@ -10,8 +10,9 @@
 
 // What a download tells its caller.
 enum BW_URL_Message {
-    BW_URL_Connected = 0, // the connection is open (fraction 0.0)
-    BW_URL_Failed = 1,    // error, unwritable destination or time-out; final (0.0)
+    BW_URL_Connected = 0, // the server answered with success (2xx); the file is made next (fraction 0.0)
+    BW_URL_Failed = 1,    // no answer, another status, an error, a failed write, too many bytes or the
+                          // time-out; final, and the file the download made is gone (0.0)
     BW_URL_Progress = 2,  // a chunk was read and written (always 0.5)
     BW_URL_Completed = 3  // the whole body is in the file, closed; final (0.0)
 };
@@ -27,19 +28,32 @@ class BW_General {
 public:
     // --- HTTP download ---------------------------------------------------------
 
-    // Starts an HTTP GET of url whose body (whatever the status code) goes
-    // into the file at destination, created or emptied when the connection
-    // opens. The transfer runs on the main run loop; callBack (may be null)
-    // then receives BW_URL_Connected, a BW_URL_Progress per chunk and exactly
-    // one of BW_URL_Completed or BW_URL_Failed, unless it abandons the
-    // download at BW_URL_Connected. The whole transfer has 60 seconds.
+    // Starts an HTTP GET of url whose body goes into the file at destination,
+    // created or emptied when the server has answered with a status of 200 to
+    // 299 (after redirects; a redirect from https to http is refused). The
+    // transfer runs on the main run loop; callBack (may be null) then receives
+    // BW_URL_Connected, a BW_URL_Progress per chunk and exactly one of
+    // BW_URL_Completed or BW_URL_Failed, unless it abandons the download at
+    // BW_URL_Connected. Any other status, a failed write or more than maxBytes
+    // of body (0: no limit) is BW_URL_Failed, which removes the file the
+    // download made, as a stop does. The whole transfer has 60 seconds.
     // False, with no callback ever and nothing left running, when it cannot
     // start (an empty or unusable URL).
     static bool URLDownload(const BW_String& url, const BW_Location& destination, BW_URL_CallBack callBack,
                             void* userData);
+    static bool URLDownload(const BW_String& url, const BW_Location& destination, BW_URL_CallBack callBack,
+                            void* userData, unsigned long maxBytes);
+    // Inside a download's callback: the status code of the server's final
+    // response, or 0 while none has come (no connection, no answer).
+    static int URLDownloadHTTPStatus();
+    // Ends the running downloads started with callBack and userData, with no
+    // further message, and removes the files they made. True when there was
+    // one.
+    static bool URLDownloadStop(BW_URL_CallBack callBack, void* userData);
     // Ends every download still running, with no further message to its
-    // callback, and leaves nothing of them on the run loop: for an add-on
-    // about to be unloaded, whose callbacks must not outlive its code.
+    // callback, removes the files they made, and leaves nothing of them on
+    // the run loop: for an add-on about to be unloaded, whose callbacks must
+    // not outlive its code.
     static void URLDownloadStopAll();
 
     // --- Documents, folders and web pages ---------------------------------------
@@ -56,8 +70,10 @@ public:
     static bool LaunchDocByPath(const BW_String& path);
     // False, opening nothing, when the location is no folder.
     static bool OpenFolderByLoc(BW_Location& location);
-    // The address in the kit's default 8-bit encoding, cut to its first 255
-    // bytes; true when the system accepted it.
+    // The address as a URI (characters beyond ASCII as their UTF-8 escapes,
+    // ASCII byte for byte; see BW_URI.hpp), cut to at most 255 bytes between
+    // characters; true when the system accepted it. False for an address
+    // holding a lone surrogate, which names no address.
     static bool LaunchURLByPath(const BW_String& url);
 
     // --- library parts of the full library ---------------------------------------

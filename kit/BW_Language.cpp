@@ -1,5 +1,6 @@
 #include "BW_Language.hpp"
 
+#include "ACAPI.hpp"
 #include "BW_AddonIdentity.hpp"
 #include "BW_AddonSettings.hpp"
 #include "BW_Resource.hpp"
@@ -29,7 +30,15 @@ void BW_Language_CheckSupportedLanguage() {
         gBW_Language = kInternational;
 }
 
-bool BW_Language_Read(bool reload) {
+void BW_Language_TellHost() {
+    if (gBW_Language >= 0 && gBW_Language < kLanguageCount)
+        ACAPI_Resource_SetLanguage(
+            gBW_Languages_Suffixes[gBW_Language].ToCStr(BW_String::Encoding_UTF8).data);
+}
+
+namespace {
+
+bool ReadPreference(bool reload) {
     if (reload)
         BW_AddonSettings_Load(BW_AddonSettings_AllAddons, false);
     gBW_Language = kInternational;
@@ -55,12 +64,22 @@ bool BW_Language_Read(bool reload) {
     return true;
 }
 
-void BW_Language_Write() {
+} // namespace
+
+bool BW_Language_Read(bool reload) {
+    const bool stored = ReadPreference(reload);
+    BW_Language_TellHost();
+    return stored;
+}
+
+bool BW_Language_Write() {
     if (gBW_Language >= kLanguageCount || gBW_Language < 0)
         gBW_Language = kInternational;
-    BW_AddonSettings_LoadSetSave(PreferenceStore(), "Language_str", gBW_Languages_Suffixes[gBW_Language],
-                                 true);
+    const bool saved = BW_AddonSettings_LoadSetSave(PreferenceStore(), "Language_str",
+                                                    gBW_Languages_Suffixes[gBW_Language], true);
     BW_Language_CheckSupportedLanguage();
+    BW_Language_TellHost();
+    return saved;
 }
 
 bool BW_Language_Exists() {

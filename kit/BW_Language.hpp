@@ -9,10 +9,16 @@ extern bool gBW_AskLanguage;
 // (the language is then international English). With reload, the
 // suite-wide store is read again from its file first.
 bool BW_Language_Read(bool reload);
-// Stores the suffix of gBW_Language and saves the store.
-void BW_Language_Write();
+// Stores the suffix of gBW_Language and saves the store; false when the save
+// failed (the choice then holds for this run only).
+bool BW_Language_Write();
 // Whether a preference is stored.
 bool BW_Language_Exists();
 // Falls back to international English for an extra language this add-on
 // does not declare.
 void BW_Language_CheckSupportedLanguage();
+// Tells the host to show this add-on's resources (the fixed texts of its
+// dialogs) in gBW_Language, so that every window of the add-on speaks one
+// language. Read, Write and the language dialog call it whenever they
+// change gBW_Language.
+void BW_Language_TellHost();

@@ -2,6 +2,7 @@
 // opener, which never passes them through a shell.
 #include "BW_General.hpp"
 
+#include "BW_URI.hpp"
 #include "IO.hpp"
 #include "platform/Opener.hpp"
 
@@ -57,9 +58,16 @@ bool BW_General::OpenFolderByLoc(BW_Location& location) {
     return BW_General_LaunchDoc(location.GetPOSIXPath(), true);
 }
 
+// The address goes as a URI, not in the 8-bit default encoding, where a
+// character beyond it would become "?" and make another address ("пример.рф"
+// as "??????.??"): characters beyond ASCII as their UTF-8 escapes, ASCII as
+// it is. The cut to 255 bytes falls between characters.
 bool BW_General::LaunchURLByPath(const BW_String& url) {
-    std::string address = DefaultBytes(url);
-    if (address.size() > kMaxURLBytes)
-        address.resize(kMaxURLBytes);
+    const BW_String uri = BW_URI_FromIRI(url, kMaxURLBytes);
+    if (uri.data == nullptr)
+        return false;
+    std::string address;
+    for (unsigned int i = 0; i < uri.length; ++i)
+        address += static_cast<char>(uri.data[i]);
     return Platform::OpenURL(address);
 }

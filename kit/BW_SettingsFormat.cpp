@@ -1,5 +1,6 @@
 #include "BW_SettingsFormat.hpp"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -35,7 +36,42 @@ BW_String Decode8Bit(const unsigned char* bytes, unsigned long count) {
     return s;
 }
 
+bool HoldsZero(const unsigned char* bytes, unsigned long count) {
+    return std::memchr(bytes, 0, count) != nullptr;
+}
+
+bool HoldsUnit(const BW_String& text, BW_Char unit) {
+    for (unsigned int i = 0; i < text.length; ++i)
+        if (text.data[i] == unit)
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool BW_SettingsFormat_FitsEncoding(const BW_String& text) {
+    if (text.data == nullptr || text.length == 0)
+        return true;
+    // Without a loss byte the conversion stops at the first character that
+    // does not fit, one byte short per unit at least.
+    const long bytes = BW_String::ConvertChangeEncoding(
+        BW_String::Encoding_UTF16LE, reinterpret_cast<const char*>(text.data),
+        static_cast<long>(text.length) * 2, BW_String::Encoding_Default, nullptr, 0, false, false);
+    return bytes == static_cast<long>(text.length);
+}
+
+bool BW_SettingsFormat_CanHoldKey(const BW_String& key) {
+    if (key.data == nullptr || key.length == 0)
+        return false;
+    for (const BW_Char unit : {BW_Char(0), BW_Char(':'), BW_Char('\n'), BW_Char('\r')})
+        if (HoldsUnit(key, unit))
+            return false;
+    return BW_SettingsFormat_FitsEncoding(key);
+}
+
+bool BW_SettingsFormat_CanHoldValue(const BW_String& value) {
+    return value.data == nullptr || !HoldsUnit(value, 0);
+}
 
 void BW_SettingsFormat_SwapNibbles(char* bytes, unsigned long size) {
     SwapNibbles(reinterpret_cast<unsigned char*>(bytes), size);
@@ -87,7 +123,7 @@ bool BW_SettingsFormat_Decode(const char* bytes, unsigned long size, BW_List<BW_
         unsigned long colon = pos + 1;
         while (colon < end && data[colon] != ':')
             ++colon;
-        if (colon >= end || colon == pos + 1)
+        if (colon >= end || colon == pos + 1 || HoldsZero(data + pos + 1, colon - pos - 1))
             return damaged();
         BW_Setting record(Decode8Bit(data + pos + 1, colon - pos - 1), BW_String(""));
 
@@ -111,6 +147,8 @@ bool BW_SettingsFormat_Decode(const char* bytes, unsigned long size, BW_List<BW_
             if (next < end && data[next] != '$')
                 return damaged();
             value.append(reinterpret_cast<const char*>(data + segment), scan - segment);
+            if (value.find('\0') != std::string::npos)
+                return damaged();
             record.value = Decode8Bit(reinterpret_cast<const unsigned char*>(value.data()), value.size());
             out.AddData(record, -1);
             pos = next;

@@ -38,6 +38,11 @@ struct URLDownloadParams {
     BW_File file;
     int status;
 
+    int httpStatus;         // of the final response, 0 until one has begun
+    unsigned long maxBytes; // 0: no limit
+    unsigned long long received;
+    bool fileMade; // the destination was created or emptied by this download
+
     // A callback may turn the run loop (an alert) and so let the timer or the
     // stream end the download while one of its handlers is still on the
     // stack: the handlers then stop, and the record goes with the last one.
@@ -54,20 +59,45 @@ std::vector<URLDownloadParams*>& URLDownload_Running() {
     return running;
 }
 
+// The download whose callback runs, for URLDownloadHTTPStatus; callbacks
+// nest when one turns the run loop.
+const URLDownloadParams* sCalling = nullptr;
+
 int URLDownload_Send(URLDownloadParams* params, BW_URL_Message message, double fraction) {
     if (params->callBack == nullptr)
         return 0;
-    return params->callBack(message, fraction, params->userData);
+    const URLDownloadParams* outer = sCalling;
+    sCalling = params;
+    const int answer = params->callBack(message, fraction, params->userData);
+    sCalling = outer;
+    return answer;
+}
+
+// What a download that did not complete made is no file anyone may take
+// for the body: it goes.
+void URLDownload_Discard(URLDownloadParams* params) {
+    params->file.Close();
+    if (params->fileMade && params->status != sStatusCompleted)
+        BW_File::Delete(BW_Location(params->destination));
+    params->fileMade = false;
 }
 
 // The end of a download: the file is closed first, so that the receiver of
-// the final message may read it at once.
+// the final message may read it at once. Some file systems report a failed
+// write only when the file closes.
 void URLDownload_Finish(URLDownloadParams* params, BW_URL_Message message) {
-    params->file.Close();
+    if (params->file.Close() > BW_File::Result_NoFile)
+        message = BW_URL_Failed;
+    params->status = message == BW_URL_Completed ? sStatusCompleted : sStatusFailed;
+    if (message == BW_URL_Failed)
+        URLDownload_Discard(params);
     params->finalSent = true;
     URLDownload_Send(params, message, 0.0);
-    params->status = message == BW_URL_Completed ? sStatusCompleted : sStatusFailed;
     TerminateDownload(params);
+}
+
+bool URLDownload_IsSuccess(int httpStatus) {
+    return httpStatus >= 200 && httpStatus <= 299;
 }
 
 void URLDownload_Enter(URLDownloadParams* params) {
@@ -79,7 +109,13 @@ void URLDownload_Leave(URLDownloadParams* params) {
         delete params;
 }
 
-void URLDownload_Connected(URLDownloadParams* params) {
+void URLDownload_Connected(HttpStream& stream, URLDownloadParams* params) {
+    // An error page, a redirect not followed: not the body asked for.
+    params->httpStatus = stream.ResponseStatus();
+    if (!URLDownload_IsSuccess(params->httpStatus)) {
+        URLDownload_Finish(params, BW_URL_Failed);
+        return;
+    }
     params->status = sStatusConnected;
     const int answer = URLDownload_Send(params, BW_URL_Connected, 0.0);
     if (params->finalSent)
@@ -89,16 +125,24 @@ void URLDownload_Connected(URLDownloadParams* params) {
         TerminateDownload(params);
         return;
     }
-    if (params->file.Open(BW_Location(params->destination), 2) != BW_File::Result_Success)
+    if (params->file.Open(BW_Location(params->destination), 2) != BW_File::Result_Success) {
         URLDownload_Finish(params, BW_URL_Failed);
+        return;
+    }
+    params->fileMade = true;
 }
 
 void URLDownload_BytesAvailable(HttpStream& stream, URLDownloadParams* params) {
     char buffer[sReadBufferSize];
     const long count = stream.Read(buffer, sReadBufferSize);
     if (count > 0) {
-        // A failed write is not the caller's concern; the transfer goes on.
-        params->file.WriteBin(buffer, static_cast<unsigned long>(count));
+        params->received += static_cast<unsigned long long>(count);
+        // A cut body (a full disk, a limit) must not pass for the whole one.
+        if ((params->maxBytes != 0 && params->received > params->maxBytes) ||
+            params->file.WriteBin(buffer, static_cast<unsigned long>(count)) != BW_File::Result_Success) {
+            URLDownload_Finish(params, BW_URL_Failed);
+            return;
+        }
         params->status = sStatusReceiving;
         URLDownload_Send(params, BW_URL_Progress, 0.5);
     } else if (count == 0) {
@@ -114,7 +158,7 @@ void ReadStreamClientCallBack(HttpStream& stream, HttpStream::Event type, URLDow
     URLDownload_Enter(params);
     switch (type) {
     case HttpStream::kOpenCompleted:
-        URLDownload_Connected(params);
+        URLDownload_Connected(stream, params);
         break;
     case HttpStream::kBytesAvailable:
         URLDownload_BytesAvailable(stream, params);
@@ -176,10 +220,25 @@ bool URLDownload_PrepareURL(const BW_String& url, std::string& prepared) {
     return !prepared.empty();
 }
 
+// Ends a download with no further message; a handler still on the stack
+// frees the record when it leaves.
+void URLDownload_Stop(URLDownloadParams* params) {
+    params->finalSent = true;
+    TerminateDownload(params);
+    URLDownload_Discard(params);
+    if (params->handlersRunning == 0)
+        delete params;
+}
+
 } // namespace
 
 bool BW_General::URLDownload(const BW_String& url, const BW_Location& destination, BW_URL_CallBack callBack,
                              void* userData) {
+    return URLDownload(url, destination, callBack, userData, 0);
+}
+
+bool BW_General::URLDownload(const BW_String& url, const BW_Location& destination, BW_URL_CallBack callBack,
+                             void* userData, unsigned long maxBytes) {
     if (url.data == nullptr || url.length == 0)
         return false;
     std::string prepared;
@@ -198,6 +257,10 @@ bool BW_General::URLDownload(const BW_String& url, const BW_Location& destinatio
     params->timer = 0;
     params->destination = destination;
     params->status = sStatusConnected;
+    params->httpStatus = 0;
+    params->maxBytes = maxBytes;
+    params->received = 0;
+    params->fileMade = false;
     params->handlersRunning = 0;
     params->finalSent = false;
     params->terminated = false;
@@ -220,14 +283,25 @@ bool BW_General::URLDownload(const BW_String& url, const BW_Location& destinatio
     return true;
 }
 
-void BW_General::URLDownloadStopAll() {
+int BW_General::URLDownloadHTTPStatus() {
+    return sCalling != nullptr ? sCalling->httpStatus : 0;
+}
+
+bool BW_General::URLDownloadStop(BW_URL_CallBack callBack, void* userData) {
     // A copy: terminating takes each record off the list.
     const std::vector<URLDownloadParams*> running = URLDownload_Running();
+    bool stopped = false;
     for (URLDownloadParams* params : running) {
-        params->finalSent = true;
-        TerminateDownload(params);
-        // A handler still on the stack frees the record when it leaves.
-        if (params->handlersRunning == 0)
-            delete params;
+        if (params->callBack != callBack || params->userData != userData)
+            continue;
+        URLDownload_Stop(params);
+        stopped = true;
     }
+    return stopped;
+}
+
+void BW_General::URLDownloadStopAll() {
+    const std::vector<URLDownloadParams*> running = URLDownload_Running();
+    for (URLDownloadParams* params : running)
+        URLDownload_Stop(params);
 }

@@ -117,6 +117,10 @@ enum : API_InterfaceID {
     // Writes a menu item's flags. par1: const API_MenuItemRef*; par2: const
     // GSFlags*, the new flags.
     APIInterface_SetMenuItemFlagsID = API_FourCharCode("FIMS"),
+    // Replaces the title of a menu. par1: const API_MenuItemRef* naming the
+    // menu, its item index 0; par2: none; par3: const GS::UniString*, the
+    // new title.
+    APIInterface_SetMenuTitleID = API_FourCharCode("SMTT"),
 };
 
 // --- operations ----------------------------------------------------------------
@@ -144,6 +148,12 @@ GSResModule ACAPI_GetOwnResModule(void);
 // does not, or when buffer is absent or bufferUnits is 0.
 bool ACAPI_Resource_GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
                                UInt32 bufferUnits);
+// The language in which the host shows the calling add-on's resources (the
+// fixed texts of its dialogs), from now on and in the windows already open:
+// languageSuffix is one of "ita", "int", "fra", "ger", "spa", "jap", "rus".
+// APIERR_BADPARS for anything else, which changes nothing. Until an add-on
+// names one, its resources come in the host's own language.
+GSErrCode ACAPI_Resource_SetLanguage(const char* languageSuffix);
 // Fills ownFileLoc with the location of the calling add-on: its bundle
 // folder (NAME.bundle), the one file the user sees. APIERR_BADPARS for an
 // absent ownFileLoc; ownFileLoc is left alone on any error.
@@ -151,7 +161,8 @@ GSErrCode ACAPI_GetOwnLocation(IO::Location* ownFileLoc);
 // The host's interface function named by code, on its parameters (see
 // API_InterfaceID). For the menu item functions: APIERR_BADID when the
 // calling add-on has no such menu installed or the menu no such item,
-// APIERR_BADPARS for an absent parameter or a reserved field that is set;
+// APIERR_BADPARS for an absent parameter or a reserved field that is set
+// (and for a menu title, an item index other than 0);
 // APIERR_NOTSUPPORTED for a code the host does not know.
 GSErrCode ACAPI_Interface(API_InterfaceID code, void* par1 = nullptr, void* par2 = nullptr,
                           void* par3 = nullptr);

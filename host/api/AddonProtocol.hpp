@@ -39,6 +39,8 @@ struct API_HostFunctionTable {
                                         APIModelessWindowCallBackProc* callBackProc, GSFlags controlFlags,
                                         const API_Guid* guid);
     GSErrCode (*unregisterModelessWindow)(void* hostContext, Int32 referenceID);
+    // The language the add-on's resources are shown in.
+    GSErrCode (*resourceSetLanguage)(void* hostContext, const char* languageSuffix);
     // New operations are appended here.
 };
 

@@ -235,6 +235,17 @@ public:
 
     // Fills location with the folder, leaving it untouched on an error.
     static GSErrCode GetSpecialLocation(int id, Location* location);
+    // Where the folder is, or is to be made, without looking at the disk or
+    // making anything: the folder to name to the user when it cannot be
+    // used (a file in its place, say). Location untouched on an error.
+    static GSErrCode GetSpecialLocationPath(int id, Location* location);
+
+    // Where the symbolic links at location lead: each link is followed (a
+    // relative link from its own folder) until a location that is no link,
+    // or names nothing yet. A location that is no link is its own target.
+    // ErrorGeneric for links that loop (40 in a row); target untouched on
+    // an error.
+    static GSErrCode ResolveLinks(const Location& location, Location* target);
 
     // Replaces the file at location with size bytes in one step: they are
     // written and synced to a new file in the same folder, which is then
@@ -243,7 +254,46 @@ public:
     // file keeps the old one's permissions (a file made anew gets the
     // permissions the process's umask allows). On an error the old file is
     // untouched and no temporary file is left.
+    //
+    // Symbolic links are followed (ResolveLinks): the file they lead to is
+    // replaced, in its own folder, and the links stay. A link to nothing
+    // makes the file it names. A target that is no regular file (a device
+    // such as /dev/null, a folder, a pipe) is refused with ErrorGeneric and
+    // left alone.
     static GSErrCode ReplaceFile(const Location& location, const void* data, std::size_t size);
+
+    // Writes size bytes, synced, to a new file beside stem, named stem's
+    // last name followed by "-1", "-2", ...: the first number that no entry
+    // of the folder has. No existing entry is ever opened or replaced. The
+    // file is readable by its owner only. created receives its location.
+    static GSErrCode WriteUniqueFile(const Location& stem, const void* data, std::size_t size,
+                                     Location* created);
+};
+
+// An exclusive advisory lock (flock) on a lock file, for a read-modify-write
+// of a file that several processes change: each holds the lock from before
+// its read until after its write, so that none writes over another's change.
+// The lock file is made when missing and left in place (a lock file deleted
+// while another process waits on it would let two processes hold "the"
+// lock). The object holds the lock until Release or its end; a process that
+// ends, however it ends, releases it.
+class FileLock {
+public:
+    FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+    // Takes the lock, trying again while another holder has it, for at most
+    // timeoutSeconds: ErrorWrongState when it stayed taken, the open's error
+    // when the lock file cannot be made or opened. A lock this object held
+    // is released first. Two objects of one process exclude each other too.
+    GSErrCode Acquire(const Location& lockFile, double timeoutSeconds);
+    void Release();
+    bool IsHeld() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
 };
 
 } // namespace IO

@@ -1,8 +1,18 @@
 #include "AddonLoader.hpp"
 
+#include "CrashReport.hpp"
+#include "HostTexts.hpp"
+
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +22,124 @@ namespace orva {
 namespace {
 
 namespace fs = std::filesystem;
+
+#if defined(__x86_64__)
+constexpr ElfW(Half) kThisMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr ElfW(Half) kThisMachine = EM_AARCH64;
+#elif defined(__i386__)
+constexpr ElfW(Half) kThisMachine = EM_386;
+#elif defined(__arm__)
+constexpr ElfW(Half) kThisMachine = EM_ARM;
+#elif defined(__riscv)
+constexpr ElfW(Half) kThisMachine = EM_RISCV;
+#else
+#error "the ELF machine of this processor"
+#endif
+
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr unsigned char kThisByteOrder = ELFDATA2LSB;
+#else
+constexpr unsigned char kThisByteOrder = ELFDATA2MSB;
+#endif
+constexpr unsigned char kThisClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+
+bool ReadAt(int fd, void* into, std::size_t size, std::uint64_t offset) {
+    auto* p = static_cast<char*>(into);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, p, size, static_cast<off_t>(offset));
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+// Whether the file can be handed to dlopen: an ELF shared object of this
+// machine whose program headers and every segment with contents lie inside
+// the file. The dynamic loader maps a cut file as it is and dies of SIGBUS
+// on the first page beyond its end, so it has to be refused before.
+bool CheckModuleFile(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot load " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = "cannot load " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+
+    ElfW(Ehdr) header{};
+    const bool whole = ReadAt(fd, &header, sizeof header, 0);
+    if (!whole || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != kThisClass || header.e_ident[EI_DATA] != kThisByteOrder ||
+        header.e_ident[EI_VERSION] != EV_CURRENT || header.e_type != ET_DYN ||
+        header.e_machine != kThisMachine || header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 ||
+        header.e_phnum == PN_XNUM) {
+        // A file too short for its header is cut short only if it began as one.
+        if (!whole && size >= SELFMAG && ReadAt(fd, &header, SELFMAG, 0) &&
+            std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0) {
+            error =
+                Format(HostText::ModuleCutShort, {path, std::to_string(size), std::to_string(sizeof header)});
+            return false;
+        }
+        error = Format(HostText::ModuleNotForThisMachine, {path});
+        return false;
+    }
+
+    const std::uint64_t tableEnd =
+        static_cast<std::uint64_t>(header.e_phoff) + std::uint64_t(header.e_phnum) * sizeof(ElfW(Phdr));
+    if (header.e_phoff > size || tableEnd > size) {
+        error = Format(HostText::ModuleCutShort, {path, std::to_string(size), std::to_string(tableEnd)});
+        return false;
+    }
+    std::uint64_t needed = tableEnd;
+    bool loadable = false;
+    for (ElfW(Half) i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        if (!ReadAt(fd, &segment, sizeof segment, header.e_phoff + std::uint64_t(i) * sizeof segment)) {
+            error = Format(HostText::ModuleCutShort, {path, std::to_string(size), std::to_string(tableEnd)});
+            return false;
+        }
+        loadable = loadable || segment.p_type == PT_LOAD;
+        if (segment.p_filesz == 0)
+            continue;
+        const std::uint64_t end = static_cast<std::uint64_t>(segment.p_offset) + segment.p_filesz;
+        if (end < segment.p_offset) { // wraps: no file holds it
+            error = Format(HostText::ModuleNotForThisMachine, {path});
+            return false;
+        }
+        needed = std::max(needed, end);
+    }
+    if (!loadable) {
+        error = Format(HostText::ModuleNotForThisMachine, {path});
+        return false;
+    }
+    if (needed > size) {
+        error = Format(HostText::ModuleCutShort, {path, std::to_string(size), std::to_string(needed)});
+        return false;
+    }
+    return true;
+}
+
+// The bytes of an entry table of the given size that hold whole members:
+// after the size, every member is a function pointer.
+std::size_t WholeEntryBytes(std::size_t size) {
+    constexpr std::size_t first = offsetof(API_AddonEntryTable, checkEnvironment);
+    static_assert(sizeof(API_AddonEntryTable) % sizeof(void*) == 0 && first % sizeof(void*) == 0,
+                  "the entries after the size are pointers");
+    size = std::min(size, sizeof(API_AddonEntryTable));
+    return size <= first ? size : first + (size - first) / sizeof(void*) * sizeof(void*);
+}
 
 std::string LastLoaderError() {
     const char* text = dlerror();
@@ -49,12 +177,21 @@ std::unique_ptr<AddonModule> AddonModule::Load(const std::string& bundlePath, st
         return nullptr;
     }
 
+    if (!CheckModuleFile(modulePath.string(), error))
+        return nullptr;
+
+    // Until its entry table is copied, a crash is the module's loading.
+    CrashReport::BeginLoading(module->name_);
+    struct LoadingEnds {
+        ~LoadingEnds() { CrashReport::EndLoading(); }
+    } loadingEnds;
     dlerror();
     module->handle_ = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module->handle_ == nullptr) {
         error = "cannot load " + modulePath.string() + ": " + LastLoaderError();
         return nullptr;
     }
+    CrashReport::AddModule(module->name_, module->handle_);
 
     auto* getExported =
         reinterpret_cast<API_GetExportedFuncAddrsProc*>(dlsym(module->handle_, API_GetExportedFuncAddrsName));
@@ -71,7 +208,8 @@ std::unique_ptr<AddonModule> AddonModule::Load(const std::string& bundlePath, st
         error = modulePath.string() + " is not an add-on: its entry table is missing or too short";
         return nullptr;
     }
-    std::memcpy(&module->entries_, entries, std::min<std::size_t>(entries->size, sizeof module->entries_));
+    // Whole entries only: a size that ends inside one leaves it null.
+    std::memcpy(&module->entries_, entries, WholeEntryBytes(entries->size));
     const API_AddonEntryTable& e = module->entries_;
     if (e.checkEnvironment == nullptr || e.registerInterface == nullptr || e.initialize == nullptr ||
         e.freeData == nullptr) {
@@ -82,8 +220,10 @@ std::unique_ptr<AddonModule> AddonModule::Load(const std::string& bundlePath, st
 }
 
 AddonModule::~AddonModule() {
-    if (handle_ != nullptr)
+    if (handle_ != nullptr) {
+        CrashReport::RemoveModule(handle_);
         dlclose(handle_);
+    }
 }
 
 std::string AddonModule::ResourcesPath() const {

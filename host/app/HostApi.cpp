@@ -1,5 +1,6 @@
 #include "HostApi.hpp"
 
+#include "HostLanguage.hpp"
 #include "ProjectCalls.hpp"
 #include "dg/DialogManager.hpp"
 
@@ -38,6 +39,10 @@ GSResModule GetOwnResModuleProc(void* ctx) {
 bool ResourceGetLocUStrProc(void* ctx, GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
                             UInt32 bufferUnits) {
     return Self(ctx).GetLocUStr(buffer, resID, index, resModule, bufferUnits);
+}
+
+GSErrCode ResourceSetLanguageProc(void* ctx, const char* languageSuffix) {
+    return Self(ctx).SetResourceLanguage(languageSuffix);
 }
 
 GSErrCode GetOwnLocationProc(void* ctx, IO::Location* ownFileLoc) {
@@ -91,6 +96,7 @@ HostApi::HostApi(GSResModule resModule, StringResources strings, MenuRegistry& m
     table_.libPartGet = LibPartGetProc;
     table_.registerModelessWindow = RegisterModelessWindowProc;
     table_.unregisterModelessWindow = UnregisterModelessWindowProc;
+    table_.resourceSetLanguage = ResourceSetLanguageProc;
 }
 
 GSErrCode HostApi::RegisterMenu(short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,
@@ -126,6 +132,14 @@ bool HostApi::GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResMod
     return true;
 }
 
+GSErrCode HostApi::SetResourceLanguage(const char* languageSuffix) {
+    const int language = languageSuffix != nullptr ? LanguageIndexOfSuffix(languageSuffix) : -1;
+    if (language < 0)
+        return APIERR_BADPARS;
+    dg::DialogManager::Get().SetModuleLanguage(resModule_, language);
+    return NoError;
+}
+
 GSErrCode HostApi::GetOwnLocation(IO::Location* ownFileLoc) const {
     if (ownFileLoc == nullptr)
         return APIERR_BADPARS;
@@ -143,6 +157,12 @@ GSErrCode HostApi::Interface(API_InterfaceID code, void* par1, void* par2, void*
         if (ref == nullptr || text == nullptr)
             return APIERR_BADPARS;
         return menus_.SetItemText(resModule_, *ref, *text);
+    }
+    case APIInterface_SetMenuTitleID: {
+        const auto* title = static_cast<const GS::UniString*>(par3);
+        if (ref == nullptr || title == nullptr)
+            return APIERR_BADPARS;
+        return menus_.SetTitle(resModule_, *ref, *title);
     }
     case APIInterface_GetMenuItemFlagsID: {
         auto* flags = static_cast<GSFlags*>(par2);

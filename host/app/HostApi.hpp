@@ -45,6 +45,10 @@ public:
     void KeepInMemory(bool keepIt) { keepInMemory_ = keepIt; }
     bool GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
                     UInt32 bufferUnits) const;
+    // The language the dialog manager shows the add-on's resources in, by
+    // its suffix; APIERR_BADPARS for no suffix or an unknown one. Allowed in
+    // every phase: the add-on reads its preference before it registers.
+    GSErrCode SetResourceLanguage(const char* languageSuffix);
     // APIERR_GENERAL while no location was set.
     GSErrCode GetOwnLocation(IO::Location* ownFileLoc) const;
     // The menu item functions on the add-on's own menus; APIERR_NOTSUPPORTED

@@ -6,11 +6,8 @@
 namespace orva {
 
 void PrintAddon(std::ostream& out, const AddonSession& session, const MenuRegistry& menus) {
-    std::vector<screen::MenuView> views;
-    for (const Menu& menu : menus.Menus())
-        if (menu.owner == session.Api().ResModule())
-            views.push_back(HostMenuBar::ViewOf(menu));
-    out << session.Name().ToUTF8() << '\n' << screen::DrawMenus(views);
+    out << session.Name().ToUTF8() << '\n'
+        << screen::DrawMenus(HostMenuBar::MenusOf(menus, session.Api().ResModule()));
 }
 
 } // namespace orva

@@ -85,6 +85,18 @@ GSErrCode MenuRegistry::SetItemText(GSResModule owner, const API_MenuItemRef& re
     return err;
 }
 
+GSErrCode MenuRegistry::SetTitle(GSResModule owner, const API_MenuItemRef& ref, const GS::UniString& title) {
+    if (ref.reserved != 0 || ref.itemIndex != 0)
+        return APIERR_BADPARS;
+    for (Menu& menu : menus_) {
+        if (menu.owner == owner && menu.resID == ref.menuResID) {
+            menu.title = title;
+            return NoError;
+        }
+    }
+    return APIERR_BADID;
+}
+
 GSErrCode MenuRegistry::GetItemFlags(GSResModule owner, const API_MenuItemRef& ref, GSFlags& flags) const {
     GSErrCode err = NoError;
     if (const MenuItem* item = FindItem(owner, ref, err))

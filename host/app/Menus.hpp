@@ -54,6 +54,11 @@ public:
     // menu is not installed or has no such item, APIERR_BADPARS for a
     // reserved field that is set.
     GSErrCode SetItemText(GSResModule owner, const API_MenuItemRef& ref, const GS::UniString& text);
+    // The title of one of the owner's registered menus; the reference names
+    // the menu with item index 0. APIERR_BADID when the menu is not
+    // installed, APIERR_BADPARS for another index or a reserved field that
+    // is set.
+    GSErrCode SetTitle(GSResModule owner, const API_MenuItemRef& ref, const GS::UniString& title);
     GSErrCode GetItemFlags(GSResModule owner, const API_MenuItemRef& ref, GSFlags& flags) const;
     GSErrCode SetItemFlags(GSResModule owner, const API_MenuItemRef& ref, GSFlags flags);
     // Forgets the owner's menus and handlers (its module is going away).

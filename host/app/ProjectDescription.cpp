@@ -2,8 +2,8 @@
 
 #include "HostTexts.hpp"
 #include "IOPathCodec.hpp"
+#include "SmallTextFile.hpp"
 #include "TextLines.hpp"
-#include "dg/ResourceError.hpp"
 
 #include <filesystem>
 #include <set>
@@ -127,9 +127,13 @@ bool ParseProjectDescription(const std::string& utf8, const std::string& name, c
 
 bool LoadProjectDescription(const std::string& path, Project& project, std::string& error) {
     std::string bytes;
-    dg::ResourceError readError;
-    if (!dg::ReadResourceFile(path, bytes, readError)) {
-        error = Format(HostText::ProjectCannotRead, {path});
+    const SmallTextFile read = ReadSmallTextFile(path, bytes);
+    if (read != SmallTextFile::Read) {
+        const HostText message = read == SmallTextFile::Folder     ? HostText::ProjectIsFolder
+                                 : read == SmallTextFile::TooLarge ? HostText::ProjectTooLarge
+                                 : read == SmallTextFile::NotText  ? HostText::ProjectNotText
+                                                                   : HostText::ProjectCannotRead;
+        error = Format(message, {path});
         return false;
     }
     namespace fs = std::filesystem;

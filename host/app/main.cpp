@@ -1,10 +1,12 @@
-// orva-host: loads an add-on bundle, starts it as the host application
-// does, and puts it in front of a user: the person at the terminal, a
-// script, or nobody (the menu is listed and the host ends).
-#include "AddonSession.hpp"
+// orva-host: loads add-on bundles, starts them as the host application
+// does, and puts them in front of a user: the person at the terminal, a
+// script, or nobody (the menus are listed and the host ends).
+#include "CrashReport.hpp"
+#include "FreshSettings.hpp"
 #include "HostMenuBar.hpp"
 #include "HostReport.hpp"
 #include "HostTexts.hpp"
+#include "LoadedAddons.hpp"
 #include "ProjectDescription.hpp"
 #include "screen/Screen.hpp"
 #include "screen/Script.hpp"
@@ -17,6 +19,7 @@
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,12 +37,13 @@ enum ExitCode {
 enum class Mode { Chosen, Interactive, List, Script };
 
 struct Options {
-    std::string addon;
+    std::vector<std::string> addons; // bundles or add-ons folders, in the order given
     std::string project;
     std::string script;
     Mode mode = Mode::Chosen; // by whether the input is a terminal
     bool help = false;
     bool version = false;
+    bool fresh = false; // a settings folder of the run's own, no server
 };
 
 // The value of the option at argv[i], taken into value; false with a message
@@ -72,13 +76,23 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             continue;
         }
         if (arg == "--addon") {
-            if (!OptionValue(argc, argv, i, "PATH", options.addon, error))
+            std::string path;
+            if (!OptionValue(argc, argv, i, "PATH", path, error))
                 return false;
+            options.addons.push_back(path);
             continue;
         }
         if (arg == "--project") {
             if (!OptionValue(argc, argv, i, "FILE", options.project, error))
                 return false;
+            continue;
+        }
+        if (arg == "--fresh") {
+            if (options.fresh) {
+                error = orva::Format(orva::HostText::HostOptionTwice, {arg});
+                return false;
+            }
+            options.fresh = true;
             continue;
         }
         Mode mode = Mode::List;
@@ -106,8 +120,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
 }
 
 // The add-on built with this host, found from where the executable lies (in
-// the build folder, even moved, or where it was installed); the build path
-// otherwise.
+// the build folder, even moved), or the add-ons folder where it was
+// installed; the build path otherwise.
 std::string DefaultAddonPath() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -134,9 +148,48 @@ bool Serve(orva::screen::User& user, orva::MenuRegistry& menus) {
     return quit;
 }
 
+// Plays the script; done only when the host quit with every step played.
+int PlayScript(orva::screen::Script script, orva::MenuRegistry& menus) {
+    orva::screen::ScriptUser user(std::move(script), std::cout);
+    const bool quit = Serve(user, menus);
+    if (user.Failed())
+        std::cerr << "orva-host: " << user.Failure() << '\n';
+    return quit && user.Finished() && !user.Failed() ? kExitDone : kExitGaveUp;
+}
+
+// Starts the add-ons of the command line (the default add-on when none is
+// given), telling each one that cannot be started; true when every one started.
+bool StartAddons(const Options& options, orva::LoadedAddons& addons) {
+    std::vector<std::string> errors;
+    if (options.addons.empty())
+        addons.Start(DefaultAddonPath(), errors);
+    for (const std::string& path : options.addons)
+        addons.Start(path, errors);
+    for (const std::string& error : errors)
+        std::cerr << "orva-host: " << error << '\n';
+    return errors.empty();
+}
+
+void PrintNames(const orva::LoadedAddons& addons) {
+    for (const auto& session : addons.Sessions())
+        std::cout << session->Name().ToUTF8() << '\n';
+}
+
+// Ends the add-ons. A FreeData that fails is told, and is the run's result
+// unless the run had already failed: that failure was told first and keeps
+// its code.
+int EndAddons(orva::LoadedAddons& addons, int result) {
+    std::vector<std::string> errors;
+    addons.End(errors);
+    for (const std::string& line : errors)
+        std::cerr << "orva-host: " << line << '\n';
+    return errors.empty() || result != kExitDone ? result : kExitAddonFailed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    orva::CrashReport::Install();
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
@@ -144,7 +197,8 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (options.help) {
-        std::cout << orva::Text(orva::HostText::HostUsage) << '\n';
+        std::cout << orva::Text(orva::HostText::HostUsage) << "\n\n"
+                  << orva::Text(orva::HostText::HostEnvironment) << '\n';
         return kExitDone;
     }
     if (options.version) {
@@ -173,47 +227,44 @@ int main(int argc, char** argv) {
         return kExitBadProject;
     }
 
-    orva::MenuRegistry menus;
-    std::unique_ptr<orva::AddonSession> session =
-        orva::AddonSession::Start(options.addon.empty() ? DefaultAddonPath() : options.addon, APIAppl_Host,
-                                  kFirstResModule, menus, error, &project);
-    if (session == nullptr) {
-        std::cerr << "orva-host: " << error << '\n';
+    // Made before the add-ons start, and removed after they have ended.
+    orva::FreshSettings fresh;
+    if (options.fresh && !fresh.Start(error)) {
+        std::cerr << "orva-host: " << orva::Format(orva::HostText::HostFreshFailed, {error}) << '\n';
         return kExitAddonFailed;
     }
+
+    // An add-on that cannot be started is left out; the others run.
+    orva::MenuRegistry menus;
+    orva::LoadedAddons addons(menus, kFirstResModule, APIAppl_Host, &project);
+    const bool addonsClean = StartAddons(options, addons);
+    if (addons.Sessions().empty())
+        return kExitAddonFailed;
 
     int result = kExitDone;
     switch (options.mode) {
     case Mode::List:
     case Mode::Chosen:
-        orva::PrintAddon(std::cout, *session, menus);
+        for (const auto& session : addons.Sessions())
+            orva::PrintAddon(std::cout, *session, menus);
         break;
     case Mode::Interactive: {
-        std::cout << session->Name().ToUTF8() << '\n';
+        PrintNames(addons);
         orva::screen::TerminalUser user(STDIN_FILENO, std::cout);
         if (!Serve(user, menus))
             result = kExitGaveUp;
         break;
     }
-    case Mode::Script: {
-        std::cout << session->Name().ToUTF8() << '\n';
-        orva::screen::ScriptUser user(std::move(script), std::cout);
-        if (!Serve(user, menus) || user.Failed()) {
-            if (user.Failed())
-                std::cerr << "orva-host: " << user.Failure() << '\n';
-            result = kExitGaveUp;
-        }
+    case Mode::Script:
+        PrintNames(addons);
+        result = PlayScript(std::move(script), menus);
         break;
     }
-    }
 
-    const GSErrCode freeData = session->End();
-    if (freeData != NoError) {
+    // An add-on that could not be started was told first, and decides the code.
+    result = EndAddons(addons, addonsClean ? result : kExitAddonFailed);
+    if (!fresh.Remove(error))
         std::cerr << "orva-host: "
-                  << orva::Format(orva::HostText::HostFreeDataFailed,
-                                  {session->Name().ToUTF8(), std::to_string(freeData)})
-                  << '\n';
-        return kExitAddonFailed;
-    }
+                  << orva::Format(orva::HostText::HostFreshNotRemoved, {fresh.Folder(), error}) << '\n';
     return result;
 }

@@ -46,6 +46,13 @@ bool ACAPI_Resource_GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GS
     return host.resourceGetLocUStr(host.hostContext, buffer, resID, index, resModule, bufferUnits);
 }
 
+GSErrCode ACAPI_Resource_SetLanguage(const char* languageSuffix) {
+    const API_HostFunctionTable& host = Glue::Host();
+    if (host.resourceSetLanguage == nullptr)
+        return APIERR_NOTSUPPORTED;
+    return host.resourceSetLanguage(host.hostContext, languageSuffix);
+}
+
 GSErrCode ACAPI_GetOwnLocation(IO::Location* ownFileLoc) {
     const API_HostFunctionTable& host = Glue::Host();
     if (host.getOwnLocation == nullptr)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -43,6 +44,26 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
             return false;
     }
     return true;
+}
+
+// The scheme of url, or of location resolved against it when location is
+// given (a relative location keeps url's scheme), in lower case; empty when
+// either does not parse.
+std::string SchemeOf(const char* url, const std::string* location = nullptr) {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr)
+        return {};
+    std::string scheme;
+    char* part = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK &&
+        (location == nullptr || curl_url_set(parsed, CURLUPART_URL, location->c_str(), 0) == CURLUE_OK) &&
+        curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
+        for (const char* p = part; *p != '\0'; ++p)
+            scheme += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
+    }
+    curl_free(part);
+    curl_url_cleanup(parsed);
+    return scheme;
 }
 
 bool IsHttpUrl(const std::string& url) {
@@ -205,7 +226,8 @@ struct HttpStream::Impl final : TransferSink, std::enable_shared_from_this<Impl>
 
     // What the transfer has told so far.
     int responseCode = 0;
-    bool sawLocation = false;
+    std::string location; // of the response whose headers are coming in
+    bool refusedDowngrade = false;
     bool headersDone = false;
     bool transferDone = false;
     CURLcode result = CURLE_OK;
@@ -340,6 +362,19 @@ struct HttpStream::Impl final : TransferSink, std::enable_shared_from_this<Impl>
         return length;
     }
 
+    // Whether following the redirect being received would leave https for
+    // another scheme: an https page must not hand its reader to plain http,
+    // where anyone on the way can answer in the server's name.
+    bool RedirectLeavesHttps() const {
+        char* current = nullptr;
+        if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK || current == nullptr)
+            return false;
+        if (SchemeOf(current) != "https")
+            return false;
+        const std::string target = SchemeOf(current, &location);
+        return !target.empty() && target != "https";
+    }
+
     static size_t OnHeader(char* data, size_t size, size_t count, void* userp) {
         auto* self = static_cast<Impl*>(userp);
         const std::size_t length = size * count;
@@ -350,18 +385,25 @@ struct HttpStream::Impl final : TransferSink, std::enable_shared_from_this<Impl>
             for (std::size_t i = space == std::string_view::npos ? line.size() : space + 1;
                  i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
                 self->responseCode = self->responseCode * 10 + (line[i] - '0');
-            self->sawLocation = false;
+            self->location.clear();
         } else if (line == "\r\n" || line == "\n") {
             const int code = self->responseCode;
             const bool interim = code / 100 == 1;
-            const bool redirected = self->follow && self->sawLocation &&
+            const bool redirected = self->follow && !self->location.empty() &&
                                     (code == 301 || code == 302 || code == 303 || code == 307 || code == 308);
+            if (redirected && self->RedirectLeavesHttps()) {
+                self->refusedDowngrade = true;
+                return 0; // ends the transfer with an error
+            }
             if (!interim && !redirected) {
                 self->headersDone = true;
                 self->RequestDispatch();
             }
         } else if (line.size() > 9 && EqualsNoCase(line.substr(0, 9), "location:")) {
-            self->sawLocation = line.find_first_not_of(" \t\r\n", 9) != std::string_view::npos;
+            const std::size_t first = line.find_first_not_of(" \t", 9);
+            const std::size_t last = line.find_last_not_of(" \t\r\n");
+            if (first != std::string_view::npos && last != std::string_view::npos && last >= first)
+                self->location = std::string(line.substr(first, last - first + 1));
         }
         return length;
     }
@@ -390,10 +432,13 @@ std::unique_ptr<HttpStream> HttpStream::CreateGet(const std::string& url) {
         return nullptr;
     impl->easy = easy;
     Impl* raw = impl.get();
+    // Redirects from https stay on https (checked again at every redirect
+    // of the chain, see RedirectLeavesHttps).
+    const bool secure = SchemeOf(url.c_str()) == "https";
     bool ok =
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
@@ -411,6 +456,11 @@ std::unique_ptr<HttpStream> HttpStream::CreateGet(const std::string& url) {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, raw) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, raw) == CURLE_OK;
+    // The OpenSSL convention for another set of authorities (a company's
+    // own, a test's), which libcurl does not follow by itself.
+    const char* authorities = std::getenv("SSL_CERT_FILE");
+    if (ok && authorities != nullptr && authorities[0] != '\0')
+        ok = curl_easy_setopt(easy, CURLOPT_CAINFO, authorities) == CURLE_OK;
     if (!ok)
         return nullptr; // impl's destructor cleans the handle up
     return std::unique_ptr<HttpStream>(new HttpStream(std::move(impl)));
@@ -532,10 +582,16 @@ HttpStream::Status HttpStream::GetStatus() const {
     return mImpl->status;
 }
 
+int HttpStream::ResponseStatus() const {
+    return mImpl->headersDone ? mImpl->responseCode : 0;
+}
+
 std::string HttpStream::ErrorText() const {
     const Impl& s = *mImpl;
     if (!s.transferDone || s.result == CURLE_OK)
         return {};
+    if (s.refusedDowngrade)
+        return "redirect from https to " + s.location + " refused: redirects from https stay on https";
     return s.errorBuffer[0] != '\0' ? std::string(s.errorBuffer) : std::string(curl_easy_strerror(s.result));
 }
 

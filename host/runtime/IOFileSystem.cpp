@@ -72,19 +72,35 @@ GSErrCode MakeFolders(const std::string& path) {
     return S_ISDIR(st.st_mode) ? NoError : ErrorGeneric;
 }
 
+// The settings folder's path without final "/" characters, or empty.
+std::string SettingsFolderPathTrimmed() {
+    std::string path = SettingsFolderPath();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 } // namespace
 
 GSErrCode FileSystem::GetSpecialLocation(int id, Location* location) {
     if (id != SuiteSettingsFolder || location == nullptr)
         return ErrorBadParameter;
-    std::string path = SettingsFolderPath();
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
+    const std::string path = SettingsFolderPathTrimmed();
     if (path.empty())
         return ErrorEntryNotFound;
     const GSErrCode err = MakeFolders(path);
     if (err != NoError)
         return err;
+    *location = Location(PathCodec::Decode(path.data(), path.size()));
+    return NoError;
+}
+
+GSErrCode FileSystem::GetSpecialLocationPath(int id, Location* location) {
+    if (id != SuiteSettingsFolder || location == nullptr)
+        return ErrorBadParameter;
+    const std::string path = SettingsFolderPathTrimmed();
+    if (path.empty())
+        return ErrorEntryNotFound;
     *location = Location(PathCodec::Decode(path.data(), path.size()));
     return NoError;
 }

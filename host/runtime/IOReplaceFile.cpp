@@ -1,5 +1,7 @@
 #include "IO.hpp"
 #include "IOErrno.hpp"
+#include "IOLinks.hpp"
+#include "IOSafeWrite.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,21 +13,6 @@
 namespace IO {
 
 namespace {
-
-// Writes all of data, going on after short writes and signals.
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 mode_t PermissionsForNewFile() {
     const mode_t mask = ::umask(0);
@@ -42,11 +29,17 @@ GSErrCode FileSystem::ReplaceFile(const Location& location, const void* data, st
     const GSErrCode pathErr = location.ToUTF8POSIXPath(&path);
     if (pathErr != NoError)
         return pathErr;
-    const std::string target(path.Get(), path.GetLength());
+    // A link stays a link: the file it leads to is the one replaced, in its
+    // own folder, so that every path to it sees the new content.
+    std::string target;
+    const GSErrCode linkErr = Links::FinalTarget(std::string(path.Get(), path.GetLength()), target);
+    if (linkErr != NoError)
+        return linkErr;
 
     struct stat old;
     mode_t mode;
     if (::stat(target.c_str(), &old) == 0) {
+        // A device, a folder or a pipe is never replaced by a file.
         if (!S_ISREG(old.st_mode))
             return ErrorGeneric;
         mode = old.st_mode & 07777;
@@ -56,16 +49,15 @@ GSErrCode FileSystem::ReplaceFile(const Location& location, const void* data, st
         return ErrorFromErrno(errno);
     }
 
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = folder + (slash == std::string::npos ? "/" : "") + "." + name + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const std::string folder = SafeWrite::FolderOf(target);
+    std::string temp = folder + "." + SafeWrite::LastNameOf(target) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return ErrorFromErrno(errno);
 
     int err = 0;
-    if (::fchmod(fd, mode) != 0 || !WriteAll(fd, static_cast<const char*>(data), size) || ::fsync(fd) != 0)
+    if (::fchmod(fd, mode) != 0 || !SafeWrite::WriteAll(fd, static_cast<const char*>(data), size) ||
+        ::fsync(fd) != 0)
         err = errno;
     if (::close(fd) != 0 && err == 0)
         err = errno;
@@ -76,11 +68,7 @@ GSErrCode FileSystem::ReplaceFile(const Location& location, const void* data, st
         return ErrorFromErrno(err);
     }
     // The rename itself reaches the disk with the folder's entry.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SafeWrite::SyncFolder(folder);
     return NoError;
 }
 

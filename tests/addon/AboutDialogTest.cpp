@@ -211,7 +211,7 @@ TEST_F(AboutDialogTest, TheAlertIsTheErrorWordThenTheMessageWithItsFirstLetterIn
         const char* upperFirst;
         const char* lowerFirst;
     } cases[] = {
-        {0, "I", "i"}, {1, "T", "t"},   {2, "L", "l"}, {3, "D", "d"},
+        {0, "I", "i"}, {1, "T", "t"},   {2, "I", "i"}, {3, "D", "d"},
         {4, "N", "n"}, {5, "ド", "ド"}, {6, "Н", "н"},
     };
     for (const Case& c : cases) {

@@ -78,7 +78,7 @@ TEST_F(AboutWindowRun, AScriptOpensTheDocumentsBesideTheAddonAndIsToldOfAMissing
         bool copied;            // a copy of the bundle beside the first document only
     } cases[] = {
         {1, "T", "t", false}, {1, "T", "t", true}, {0, "I", "i", true},
-        {2, "L", "l", true},  {3, "D", "d", true}, {4, "N", "n", true},
+        {2, "I", "i", true},  {3, "D", "d", true}, {4, "N", "n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(kSuffixes[c.language]) + (c.copied ? ", second document missing" : ""));

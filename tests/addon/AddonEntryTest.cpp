@@ -78,7 +78,7 @@ struct RegisterCase {
     GSErrCode menuResult;
     GSErrCode libraryResult;
     GSErrCode expected;
-    std::vector<std::string> calls;
+    std::vector<std::string> calls; // the language is told before the menu is chosen
 };
 
 void PrintTo(const RegisterCase& c, std::ostream* os) {
@@ -91,38 +91,43 @@ const RegisterCase kRegisterCases[] = {
      NoError,
      NoError,
      NoError,
-     {"Register_Menu 32501 0 13 0", "Register_BuiltInLibrary"}},
+     {"Resource_SetLanguage int", "Register_Menu 32501 0 13 0", "Register_BuiltInLibrary"}},
     {"Italian",
      "$Language_str: ita\n",
      NoError,
      NoError,
      NoError,
-     {"Register_Menu 32500 0 13 0", "Register_BuiltInLibrary"}},
+     {"Resource_SetLanguage ita", "Register_Menu 32500 0 13 0", "Register_BuiltInLibrary"}},
     {"German",
      "$Language_str: ger\n",
      NoError,
      NoError,
      NoError,
-     {"Register_Menu 32503 0 13 0", "Register_BuiltInLibrary"}},
+     {"Resource_SetLanguage ger", "Register_Menu 32503 0 13 0", "Register_BuiltInLibrary"}},
     {"OlderIndexForm",
      "$Language: 2\n",
      NoError,
      NoError,
      NoError,
-     {"Register_Menu 32502 0 13 0", "Register_BuiltInLibrary"}},
+     {"Resource_SetLanguage fra", "Register_Menu 32502 0 13 0", "Register_BuiltInLibrary"}},
     {"UnsupportedExtraLanguage",
      "$Language_str: jap\n",
      NoError,
      NoError,
      NoError,
-     {"Register_Menu 32501 0 13 0", "Register_BuiltInLibrary"}},
-    {"MenuRefused", "", APIERR_BADID, NoError, APIERR_BADID, {"Register_Menu 32501 0 13 0"}},
+     {"Resource_SetLanguage int", "Register_Menu 32501 0 13 0", "Register_BuiltInLibrary"}},
+    {"MenuRefused",
+     "",
+     APIERR_BADID,
+     NoError,
+     APIERR_BADID,
+     {"Resource_SetLanguage int", "Register_Menu 32501 0 13 0"}},
     {"LibraryRefused",
      "",
      NoError,
      APIERR_GENERAL,
      APIERR_GENERAL,
-     {"Register_Menu 32501 0 13 0", "Register_BuiltInLibrary"}},
+     {"Resource_SetLanguage int", "Register_Menu 32501 0 13 0", "Register_BuiltInLibrary"}},
 };
 
 class RegisterInterfaceTest : public testing::TestWithParam<RegisterCase> {};
@@ -189,6 +194,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, InitializeTest, testing::ValuesIn(kInitializeCas
 
 // --- menu handlers -------------------------------------------------------------------
 
+// The calls of one command, leaving out the language the first command of a
+// run of the host reads again and tells the host: whether this command is
+// the first depends on the tests run before it in this process.
+std::vector<std::string> CommandCalls(const TestHost& host) {
+    std::vector<std::string> calls;
+    for (const std::string& call : host.Calls())
+        if (call != "Resource_SetLanguage int")
+            calls.push_back(call);
+    return calls;
+}
+
 API_MenuParams Pick(short menuResID, Int32 itemIndex) {
     API_MenuParams params{};
     params.menuItemRef.menuResID = menuResID;
@@ -213,7 +229,7 @@ TEST(MenuHandlerTest, EachHandlerAnswersOnlyItsOwnMenu) {
             const std::vector<std::string> expected =
                 picked == own ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
                               : std::vector<std::string>{};
-            EXPECT_EQ(host.Calls(), expected) << "handler of " << own << ", pick in " << picked;
+            EXPECT_EQ(CommandCalls(host), expected) << "handler of " << own << ", pick in " << picked;
         }
     }
 }
@@ -235,7 +251,7 @@ TEST(MenuHandlerTest, EveryItemIndexKeepsTheModuleLoaded) {
             item == 1 || item == 2 || item == 3 || item == 5
                 ? std::vector<std::string>{"KeepInMemory 1", "GetOwnResModule"}
                 : std::vector<std::string>{"KeepInMemory 1"};
-        EXPECT_EQ(host.Calls(), expected) << "item " << item;
+        EXPECT_EQ(CommandCalls(host), expected) << "item " << item;
     }
     // The update check's download is still on its way: the add-on's end stops it.
     EXPECT_EQ(FreeData(), NoError);

@@ -28,7 +28,9 @@ namespace {
 const GSFlags kChecked = API_MenuItemChecked;
 
 // Item texts of the test's resources: every language has its five, except
-// Italian, which lacks items 4 and 5, and Russian, which has none.
+// Italian, which lacks items 4 and 5, and Russian, which has none. The menu
+// titles (entry 1 of the menu string lists) are "Menu L" for each language
+// but Russian.
 std::u16string ItemText(short language, Int32 item) {
     static const char16_t* const kGerman[] = {u"Über", u"Sprache", u"Prüfen", u"Automatisch",
                                               u"Informationen"};
@@ -38,12 +40,18 @@ std::u16string ItemText(short language, Int32 item) {
            std::u16string(1, static_cast<char16_t>(u'0' + item));
 }
 
+std::u16string MenuTitle(short language) {
+    return u"Menu " + std::u16string(1, static_cast<char16_t>(u'0' + language));
+}
+
 void SetItemTexts(TestHost& host) {
     for (short language = 0; language < 6; ++language)
         for (Int32 item = 1; item <= 5; ++item)
             if (language != 0 || item <= 3)
                 host.SetString(static_cast<short>(BW_ResID_MenuItemTexts + language), item,
                                ItemText(language, item));
+    for (short language = 0; language < 6; ++language)
+        host.SetString(static_cast<short>(BW_ResID_MenuStrings + language), 1, MenuTitle(language));
 }
 
 std::string Utf8(const std::u16string& text) {
@@ -95,11 +103,13 @@ TEST(MenuStartUpTest, InitializeLabelsTheRegisteredMenuAndSetsTheCheckMark) {
         ASSERT_EQ(Initialize(), NoError);
         EXPECT_EQ(Texts(host, registered), ExpectedTexts(c.language));
         EXPECT_EQ(host.MenuItemFlags(registered, 4), c.itemFour);
-        // The check mark first, then the texts of all seven menus.
+        EXPECT_EQ(host.MenuTitle(registered), Utf8(MenuTitle(c.language)));
+        // The check mark first, then the title and texts of all seven menus.
         const std::vector<std::string> calls = host.Calls("Interface");
-        ASSERT_EQ(calls.size(), 7u + 1u + 35u);
+        ASSERT_EQ(calls.size(), 7u + 1u + 42u);
         EXPECT_EQ(calls[0], "Interface FIMG 32500 4");
-        EXPECT_EQ(calls[8], "Interface SMIT 32500 1");
+        EXPECT_EQ(calls[8], "Interface SMTT 32500 0");
+        EXPECT_EQ(calls[9], "Interface SMIT 32500 1");
         EXPECT_EQ(calls.back(), "Interface SMIT 32506 5");
     }
 }
@@ -120,11 +130,17 @@ TEST(MenuStartUpTest, MenuUpdateWritesTheCurrentLanguagesTextsOverEveryMenu) {
             expected[4] = ""; // the international entry itself is empty
         EXPECT_EQ(Texts(host, 32501), expected);
         EXPECT_EQ(Texts(host, 32506), expected);
+        // The title too follows the current language, not the list registered.
+        const std::string title = Utf8(MenuTitle(language == 6 ? 1 : language));
+        EXPECT_EQ(host.MenuTitle(32501), title);
+        EXPECT_EQ(host.MenuTitle(32506), title);
 
         std::vector<std::string> order;
-        for (short menu = 32500; menu <= 32506; ++menu)
+        for (short menu = 32500; menu <= 32506; ++menu) {
+            order.push_back("Interface SMTT " + std::to_string(menu) + " 0");
             for (int item = 1; item <= 5; ++item)
                 order.push_back("Interface SMIT " + std::to_string(menu) + " " + std::to_string(item));
+        }
         EXPECT_EQ(host.Calls("Interface"), order);
     }
 }
@@ -263,6 +279,12 @@ std::string PlayInFreshAddon(const std::vector<Step>& steps,
 }
 
 const std::string kKeep = " KeepInMemory 1\n";
+// The first command of a run reads the preference again and tells the host
+// the language of the add-on's resources.
+std::string First(const std::string& calls, const std::string& language) {
+    const std::string keep = " KeepInMemory 1";
+    return keep + " Resource_SetLanguage " + language + calls.substr(keep.size());
+}
 const std::string kAskForDialog = " KeepInMemory 1 GetOwnResModule\n";
 // Item 3: the update check makes its result window from them too.
 const std::string kCheck = kAskForDialog;
@@ -283,27 +305,29 @@ TEST(MenuCommandTest, TheFirstCommandReadsTheLanguageAgainAndLaterOnesDoNot) {
     const Case cases[] = {
         {"About, then About",
          {Store("ger"), Pick(1), Relabel(), Store("fra"), Pick(1), Relabel()},
-         "lang=3 ask=0 flags=2 |" + kAskForDialog + "item 1: Über\n" + "lang=3 ask=0 flags=2 |" +
-             kAskForDialog + "item 1: Über\n"},
+         "lang=3 ask=0 flags=2 |" + First(kAskForDialog, "ger") + "item 1: Über\n" +
+             "lang=3 ask=0 flags=2 |" + kAskForDialog + "item 1: Über\n"},
         {"item 0 first",
          {Store("ger"), Pick(0), Store("fra"), Pick(6), Relabel()},
-         "lang=3 ask=0 flags=2 |" + kKeep + "lang=3 ask=0 flags=2 |" + kKeep + "item 1: Über\n"},
+         "lang=3 ask=0 flags=2 |" + First(kKeep, "ger") + "lang=3 ask=0 flags=2 |" + kKeep +
+             "item 1: Über\n"},
         {"item 6 first",
          {Store("spa"), Pick(6), Store("ger"), Pick(0), Relabel()},
-         "lang=4 ask=0 flags=2 |" + kKeep + "lang=4 ask=0 flags=2 |" + kKeep + "item 1: L4 item 1\n"},
+         "lang=4 ask=0 flags=2 |" + First(kKeep, "spa") + "lang=4 ask=0 flags=2 |" + kKeep +
+             "item 1: L4 item 1\n"},
         {"the switch first",
          {Store("ger"), Pick(4), Store("fra"), Pick(4)},
-         "lang=3 ask=0 flags=0 |" + Switched(0) + "lang=3 ask=0 flags=2 |" + Switched(2)},
+         "lang=3 ask=0 flags=0 |" + First(Switched(0), "ger") + "lang=3 ask=0 flags=2 |" + Switched(2)},
         // The language dialog is asked for from the add-on's resources (this
         // host has none, so nothing opens).
         {"every command leaves the language dialog allowed",
          {AskLanguage(), Pick(2), AskLanguage(), Pick(3), AskLanguage(), Pick(9)},
-         "lang=1 ask=0 flags=2 |" + kAskForDialog + "lang=1 ask=0 flags=2 |" + kCheck +
+         "lang=1 ask=0 flags=2 |" + First(kAskForDialog, "int") + "lang=1 ask=0 flags=2 |" + kCheck +
              "lang=1 ask=0 flags=2 |" + kKeep},
         {"a later Language command opens no dialog while asking is off",
          {Pick(0), AskLanguage(), Pick(2), Pick(2)},
-         "lang=1 ask=0 flags=2 |" + kKeep + "lang=1 ask=0 flags=2 |" + kKeep + "lang=1 ask=0 flags=2 |" +
-             kAskForDialog},
+         "lang=1 ask=0 flags=2 |" + First(kKeep, "int") + "lang=1 ask=0 flags=2 |" + kKeep +
+             "lang=1 ask=0 flags=2 |" + kAskForDialog},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,7 +380,8 @@ TEST(MenuCommandTest, APickOfAnotherMenuDoesNothingAndTheFirstCommandIsStillToCo
     EXPECT_EQ(PlayInFreshAddon(steps), "lang=1 ask=1 flags=2 |\n"
                                        "lang=1 ask=1 flags=2 |\n"
                                        "lang=2 ask=0 flags=2 |" +
-                                           kAskForDialog + "lang=2 ask=0 flags=2 |" + kAskForDialog);
+                                           First(kAskForDialog, "fra") + "lang=2 ask=0 flags=2 |" +
+                                           kAskForDialog);
 }
 
 TEST(MenuCommandTest, EveryHandlerAnswersItsOwnMenuAndReturnsNoError) {
@@ -366,7 +391,7 @@ TEST(MenuCommandTest, EveryHandlerAnswersItsOwnMenuAndReturnsNoError) {
         // is that the record names the handler's own menu.
         const short other = own == 32505 ? 32500 : static_cast<short>(own + 1);
         EXPECT_EQ(PlayInFreshAddon({Store("ger"), PickIn(own, own, 1), PickIn(own, other, 1)}),
-                  "lang=3 ask=0 flags=2 |" + kAskForDialog + "lang=3 ask=0 flags=2 |\n");
+                  "lang=3 ask=0 flags=2 |" + First(kAskForDialog, "ger") + "lang=3 ask=0 flags=2 |\n");
     }
 }
 

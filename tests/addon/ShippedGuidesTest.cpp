@@ -1,5 +1,6 @@
 // The user guides as they ship: real PDF documents beside the bundle, built
-// from resources/docs and read back with poppler's tools, and the installed
+// from resources/docs with the pictures of the windows they describe and
+// their fonts embedded, read back with poppler's tools, and the installed
 // host, bundle and guides working together.
 #include "ProgramRun.hpp"
 #include "ScratchFolder.hpp"
@@ -36,7 +37,9 @@ std::string ReadFile(const fs::path& path) {
 TEST(ShippedGuides, AreDocumentsHoldingTheirGuidesText) {
     const std::string pdftotext = FindProgram("pdftotext");
     const std::string pdfinfo = FindProgram("pdfinfo");
-    if (pdftotext.empty() || pdfinfo.empty())
+    const std::string pdfimages = FindProgram("pdfimages");
+    const std::string pdffonts = FindProgram("pdffonts");
+    if (pdftotext.empty() || pdfinfo.empty() || pdfimages.empty() || pdffonts.empty())
         GTEST_SKIP() << "poppler-utils is not installed (scripts/install-deps installs it)";
     const fs::path beside = fs::path(ORVA_ADDON_BUNDLE).parent_path();
     std::size_t guides = 0;
@@ -48,11 +51,19 @@ TEST(ShippedGuides, AreDocumentsHoldingTheirGuidesText) {
         SCOPED_TRACE(pdf.string());
         ASSERT_TRUE(fs::exists(pdf));
 
-        // The source's words, without the markers of headings and bullets.
+        // The source's words, without the markers of headings and bullets,
+        // and its pictures.
         std::vector<std::string> expected;
         std::string title;
+        std::size_t pictures = 0;
         std::istringstream lines(ReadFile(entry.path()));
         for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("@picture ", 0) == 0) {
+                ++pictures;
+                continue;
+            }
+            if (line.rfind("@", 0) == 0)
+                continue;
             if (line.rfind("# ", 0) == 0) {
                 line = line.substr(2);
                 if (title.empty())
@@ -76,6 +87,24 @@ TEST(ShippedGuides, AreDocumentsHoldingTheirGuidesText) {
             if (word != "•")
                 seen.push_back(word);
         EXPECT_EQ(seen, expected);
+
+        // One image per picture; every font embedded.
+        const ProgramRun images = RunProgram(pdfimages, {"-list", pdf.string()});
+        ASSERT_EQ(images.exitCode, 0) << images.err;
+        EXPECT_GT(pictures, 0u);
+        EXPECT_EQ(Count(images.out, "\n"), 2 + pictures) << images.out; // below a header of two lines
+        const ProgramRun fonts = RunProgram(pdffonts, {pdf.string()});
+        ASSERT_EQ(fonts.exitCode, 0) << fonts.err;
+        std::istringstream fontLines(fonts.out);
+        std::size_t fontCount = 0;
+        for (std::string line; std::getline(fontLines, line);) {
+            const std::vector<std::string> columns = Words(line);
+            // name type [type] encoding emb sub uni object ID: "emb" is the fifth from the end.
+            if (fontCount++ < 2 || columns.size() < 7)
+                continue;
+            EXPECT_EQ(columns[columns.size() - 5], "yes") << line;
+        }
+        EXPECT_GT(fontCount, 2u) << fonts.out;
     }
     EXPECT_EQ(guides, 2u);
 }

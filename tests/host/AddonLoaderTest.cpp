@@ -1,6 +1,7 @@
 // orva-host's loader and add-on session: bundles that cannot be loaded, the
 // order of the entry points, and the built OrvaSuiteLibrary bundle itself.
 #include "AddonSession.hpp"
+#include "CrashReport.hpp"
 #include "ScopedUpdateServer.hpp"
 #include "ScratchFolder.hpp"
 #include "platform/RunLoop.hpp"
@@ -8,8 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <link.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,6 +107,141 @@ TEST_P(AddonLoadFault, GivesOneClearLine) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AddonLoadFault, testing::ValuesIn(kLoadFaults),
                          [](const testing::TestParamInfo<LoadFault>& info) { return info.param.name; });
+
+// --- damaged module files, refused before the dynamic loader maps them ----------
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A bundle whose module holds the given bytes.
+fs::path BundleOfBytes(const ScratchFolder& folder, const std::string& name, const std::string& bytes) {
+    EXPECT_TRUE(folder.Write(name + ".bundle/" + name + ".so", bytes));
+    return folder.FsPath() / (name + ".bundle");
+}
+
+std::string StartError(const fs::path& bundle) {
+    orva::MenuRegistry menus;
+    std::string error;
+    EXPECT_EQ(orva::AddonSession::Start(bundle.string(), APIAppl_Host, kResModule, menus, error), nullptr);
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    return error;
+}
+
+// The dynamic loader died of SIGBUS on every one of these (the whole test
+// program with it).
+TEST(DamagedModuleTest, ACutModuleIsRefusedWithOneLine) {
+    const std::string whole = ReadBytes(kBuiltModule);
+    ASSERT_GT(whole.size(), 138000u);
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    for (std::size_t size : {1000u, 4096u, 10000u, 40000u, 65536u, 100000u, 138000u}) {
+        SCOPED_TRACE(size);
+        const std::string error =
+            StartError(BundleOfBytes(folder, "Cut" + std::to_string(size), whole.substr(0, size)));
+        EXPECT_NE(error.find("cannot load"), std::string::npos) << error;
+        EXPECT_NE(error.find("is cut short (" + std::to_string(size) + " bytes"), std::string::npos) << error;
+    }
+    // Cut inside its header, an ELF file is still one that was cut.
+    EXPECT_NE(StartError(BundleOfBytes(folder, "Header", whole.substr(0, 20))).find("cut short"),
+              std::string::npos);
+}
+
+TEST(DamagedModuleTest, AFileThatIsNoModuleOfThisMachineIsRefused) {
+    const std::string whole = ReadBytes(kBuiltModule);
+    ASSERT_GT(whole.size(), sizeof(ElfW(Ehdr)));
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> change;
+    };
+    const Case cases[] = {
+        {"NotElf", [](std::string& b) { b[1] = 'X'; }},
+        {"OtherClass", [](std::string& b) { b[EI_CLASS] = ELFCLASS32; }},
+        {"OtherByteOrder", [](std::string& b) { b[EI_DATA] = ELFDATA2MSB; }},
+        {"AProgram",
+         [](std::string& b) {
+             const ElfW(Half) type = ET_EXEC;
+             std::memcpy(&b[offsetof(ElfW(Ehdr), e_type)], &type, sizeof type);
+         }},
+        {"OtherMachine",
+         [](std::string& b) {
+             const ElfW(Half) machine = EM_S390;
+             std::memcpy(&b[offsetof(ElfW(Ehdr), e_machine)], &machine, sizeof machine);
+         }},
+        {"NoProgramHeaders",
+         [](std::string& b) {
+             const ElfW(Half) none = 0;
+             std::memcpy(&b[offsetof(ElfW(Ehdr), e_phnum)], &none, sizeof none);
+         }},
+        {"ProgramHeadersPastTheEnd",
+         [](std::string& b) {
+             const ElfW(Off) far = b.size();
+             std::memcpy(&b[offsetof(ElfW(Ehdr), e_phoff)], &far, sizeof far);
+         }},
+    };
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = whole;
+        c.change(bytes);
+        const std::string error = StartError(BundleOfBytes(folder, c.name, bytes));
+        EXPECT_NE(error.find("cannot load"), std::string::npos) << error;
+        EXPECT_TRUE(error.find("is not a module for this machine") != std::string::npos ||
+                    error.find("is cut short") != std::string::npos)
+            << error;
+    }
+}
+
+TEST(DamagedModuleTest, AModuleWithoutWhatFollowsItsLoadablePartsStillLoads) {
+    // What lies past the last segment (section headers, debugging data) is
+    // not loaded: a module stripped of it is whole.
+    const std::string whole = ReadBytes(fs::path(ORVA_TRACE_BUNDLE) / "TraceAddon.so");
+    ElfW(Ehdr) header{};
+    ASSERT_GT(whole.size(), sizeof header);
+    std::memcpy(&header, whole.data(), sizeof header);
+    std::size_t end = header.e_phoff + header.e_phnum * sizeof(ElfW(Phdr));
+    for (int i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        std::memcpy(&segment, whole.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    ASSERT_LT(end, whole.size());
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const fs::path bundle = BundleOfBytes(folder, "TraceAddon", whole.substr(0, end));
+    fs::copy(fs::path(ORVA_TRACE_BUNDLE) / "Resources", bundle / "Resources", fs::copy_options::recursive);
+    std::string error;
+    EXPECT_NE(orva::AddonModule::Load(bundle.string(), error), nullptr) << error;
+    // One byte less and it is cut.
+    const fs::path cut = BundleOfBytes(folder, "Cut", whole.substr(0, end - 1));
+    EXPECT_EQ(orva::AddonModule::Load(cut.string(), error), nullptr);
+    EXPECT_NE(error.find("is cut short (" + std::to_string(end - 1) + " bytes, its loadable parts need " +
+                         std::to_string(end) + ")"),
+              std::string::npos)
+        << error;
+}
+
+// --- the crash report names the add-on ----------------------------------------------
+
+TEST(CrashReportTest, NamesTheModuleWhoseCodeFaultedAndTheLastCommand) {
+    std::string error;
+    const auto module = orva::AddonModule::Load(ORVA_TRACE_BUNDLE, error);
+    ASSERT_NE(module, nullptr) << error;
+    const void* inModule = reinterpret_cast<const void*>(module->Entries().initialize);
+    int local = 0;
+    orva::CrashReport::SetLastCommand("“Only item”");
+    EXPECT_EQ(orva::CrashReport::LineFor(SIGSEGV, inModule),
+              "orva-host: TraceAddon crashed (signal SIGSEGV); the last command was “Only item”");
+    // A fault outside every add-on's code, with no add-on on the stack, is the host's.
+    EXPECT_EQ(orva::CrashReport::LineFor(SIGBUS, &local),
+              "orva-host: orva-host crashed (signal SIGBUS); the last command was “Only item”");
+    orva::CrashReport::BeginLoading("Loading");
+    EXPECT_EQ(orva::CrashReport::LineFor(SIGBUS, &local),
+              "orva-host: Loading crashed while it was being loaded (signal SIGBUS)");
+    orva::CrashReport::EndLoading();
+}
 
 // --- the order of the entry points, seen by the trace add-on ----------------
 

@@ -184,6 +184,55 @@ TEST_F(DialogModal, FixedTextsComeInTheHostsLanguage) {
     EXPECT_EQ("Cancel", cancel); // one text for every language
 }
 
+// An add-on names the language of its own module: its dialogs show their
+// fixed texts in it, those already open included, while another module's
+// keep the host's.
+TEST_F(DialogModal, FixedTextsComeInTheLanguageTheirModuleNamed) {
+    constexpr GSResModule kAnother = kModule + 1;
+    orva::dg::DialogResourceTable dialogs;
+    orva::dg::ResourceError error;
+    ASSERT_TRUE(orva::dg::ParseDialogResources(kDialogs, dialogs, error));
+    Manager().Resources().Set(kAnother, dialogs, {});
+    Manager().SetModuleLanguage(kModule, 0);
+
+    struct Look {
+        std::string title, ok, note;
+    };
+    std::vector<Look> looks;
+    const auto look = [&looks](const orva::dg::Dialog& window) {
+        looks.push_back(
+            {window.Title().ToUTF8(), window.FindItem(1)->text.ToUTF8(), window.FindItem(4)->text.ToUTF8()});
+    };
+    Recorder recorder;
+    recorder.answer = [](short message, short id, short item) -> short {
+        if (message == DG_MSG_INIT)
+            DGSetItemText(id, 4, U("Set by the add-on"));
+        return message == DG_MSG_CLICK && item == 1 ? item : 0;
+    };
+    user.OnWindow(10, [&](const orva::dg::Dialog& window) {
+        look(window);
+        if (looks.size() == 1) {
+            // The add-on changes its language while its window is open.
+            Manager().SetModuleLanguage(kModule, 1);
+            return Action::Click(window.Id(), 2); // kept open
+        }
+        return Action::Click(window.Id(), 1);
+    });
+    EXPECT_EQ(1, RunModal(10, recorder));
+    EXPECT_EQ(1, DGModalDialog(kAnother, 10, kAnother, RecordingCallBack, Data(recorder)));
+    ASSERT_EQ(3u, looks.size());
+    EXPECT_EQ("Dieci", looks[0].title);
+    EXPECT_EQ("Va bene", looks[0].ok);
+    // The fixed texts follow; the one the add-on set stays.
+    EXPECT_EQ("Ten", looks[1].title);
+    EXPECT_EQ("OK", looks[1].ok);
+    EXPECT_EQ("Set by the add-on", looks[1].note);
+    // The other module has named none: the host's language.
+    EXPECT_EQ("Ten", looks[2].title);
+    EXPECT_EQ("OK", looks[2].ok);
+    Manager().Resources().Forget(kAnother);
+}
+
 // A callback shared by several dialogs tells them apart by their resource.
 TEST_F(DialogModal, TellsWhichResourceAnOpenDialogWasBuiltFrom) {
     Recorder modal;

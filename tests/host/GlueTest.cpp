@@ -1,9 +1,12 @@
 // The add-on glue: what it does with the host's function table, and how the
 // ACAPI calls reach the host, or answer when it is absent.
 #include "AddonProtocol.hpp"
+#include "ImportedFunctions.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,10 @@ struct RecordingHost {
             Self(ctx).calls.push_back("unregister " + std::to_string(id));
             return GSErrCode(-9);
         };
+        table.resourceSetLanguage = [](void* ctx, const char* suffix) {
+            Self(ctx).calls.push_back(std::string("language ") + (suffix != nullptr ? suffix : "none"));
+            return GSErrCode(-10);
+        };
     }
 
     static GSErrCode Window(Int32, Int32) { return NoError; }
@@ -119,6 +126,8 @@ TEST_F(GlueTest, ForwardsEveryCallWithItsArgumentsAndResult) {
     EXPECT_EQ(ACAPI_RegisterModelessWindow(12, &RecordingHost::Window, 7, guid), -8);
     EXPECT_EQ(ACAPI_RegisterModelessWindow(13, nullptr, 0), -8);
     EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), -9);
+    EXPECT_EQ(ACAPI_Resource_SetLanguage("ita"), -10);
+    EXPECT_EQ(ACAPI_Resource_SetLanguage(nullptr), -10);
 
     const std::vector<std::string> expected = {"menu 32503 5 13 9",
                                                "library",
@@ -135,7 +144,9 @@ TEST_F(GlueTest, ForwardsEveryCallWithItsArgumentsAndResult) {
                                                "get 12",
                                                "register 12 window 7 9",
                                                "register 13 other 0 0",
-                                               "unregister 12"};
+                                               "unregister 12",
+                                               "language ita",
+                                               "language none"};
     EXPECT_EQ(host.calls, expected);
 }
 
@@ -187,6 +198,72 @@ TEST_F(GlueTest, AnOlderHostsShorterTableLacksTheLaterOperations) {
     EXPECT_EQ(ACAPI_RegisterModelessWindow(12, nullptr, 7), APIERR_NOTSUPPORTED);
     EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), APIERR_NOTSUPPORTED);
     EXPECT_EQ(ACAPI_LibPart_Get(&libPart), -7);
+
+    // A host from before the language of the resources.
+    older.size = offsetof(API_HostFunctionTable, resourceSetLanguage);
+    ASSERT_EQ(SetImportedFuncAddrs(&older), NoError);
+    EXPECT_EQ(ACAPI_Resource_SetLanguage("ita"), APIERR_NOTSUPPORTED);
+    EXPECT_EQ(ACAPI_UnregisterModelessWindow(12), -9);
+}
+
+// Each member of the table after the size: where it lies, and whether the
+// glue's copy holds it.
+struct Member {
+    const char* name;
+    std::size_t offset;
+    bool (*kept)(const API_HostFunctionTable&);
+};
+
+#define ORVA_MEMBER(m)                                                                                       \
+    Member {                                                                                                 \
+#m, offsetof(API_HostFunctionTable, m),                                                              \
+            [](const API_HostFunctionTable& t) { return t.m != nullptr; }                                    \
+    }
+const Member kMembers[] = {
+    ORVA_MEMBER(hostContext),
+    ORVA_MEMBER(registerMenu),
+    ORVA_MEMBER(registerBuiltInLibrary),
+    ORVA_MEMBER(installMenuHandler),
+    ORVA_MEMBER(keepInMemory),
+    ORVA_MEMBER(getOwnResModule),
+    ORVA_MEMBER(resourceGetLocUStr),
+    ORVA_MEMBER(getOwnLocation),
+    ORVA_MEMBER(interfaceFunction),
+    ORVA_MEMBER(environmentFunction),
+    ORVA_MEMBER(libPartSearch),
+    ORVA_MEMBER(libPartGet),
+    ORVA_MEMBER(registerModelessWindow),
+    ORVA_MEMBER(unregisterModelessWindow),
+    ORVA_MEMBER(resourceSetLanguage),
+};
+#undef ORVA_MEMBER
+
+TEST_F(GlueTest, KeepsOnlyTheWholeMembersOfATableWhoseSizeEndsInsideOne) {
+    static_assert(std::size(kMembers) * sizeof(void*) + offsetof(API_HostFunctionTable, hostContext) ==
+                      sizeof(API_HostFunctionTable),
+                  "every member is listed");
+    RecordingHost host;
+    host.table.getOwnLocation = [](void*, IO::Location*) { return GSErrCode(-10); };
+    // Every size from the shortest accepted table to one byte past ours.
+    for (std::size_t size = API_HostFunctionTableMinSize; size <= sizeof(API_HostFunctionTable) + 1; ++size) {
+        SCOPED_TRACE(size);
+        API_HostFunctionTable sent = host.table;
+        sent.size = static_cast<UInt32>(size);
+        ASSERT_EQ(SetImportedFuncAddrs(&sent), NoError);
+        for (const Member& m : kMembers)
+            EXPECT_EQ(m.kept(Glue::Host()), m.offset + sizeof(void*) <= size) << m.name;
+        EXPECT_EQ(Glue::Host().size % sizeof(void*), 0u);
+    }
+
+    // Half of the interface function's address: its call is not supported,
+    // and nothing reaches the host.
+    API_HostFunctionTable half = host.table;
+    half.size = static_cast<UInt32>(offsetof(API_HostFunctionTable, interfaceFunction) + sizeof(void*) / 2);
+    ASSERT_EQ(SetImportedFuncAddrs(&half), NoError);
+    API_MenuItemRef ref{};
+    EXPECT_EQ(ACAPI_Interface(APIInterface_GetMenuItemFlagsID, &ref), APIERR_NOTSUPPORTED);
+    EXPECT_EQ(ACAPI_GetOwnLocation(nullptr), -10);
+    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
@@ -204,6 +281,7 @@ TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
     lacking.libPartGet = nullptr;
     lacking.registerModelessWindow = nullptr;
     lacking.unregisterModelessWindow = nullptr;
+    lacking.resourceSetLanguage = nullptr;
     API_HostFunctionTable tooShort = host.table;
     tooShort.size = API_HostFunctionTableMinSize - 1;
 
@@ -239,6 +317,7 @@ TEST_F(GlueTest, WithoutAUsableHostEveryCallAnswersNotSupported) {
         EXPECT_EQ(ACAPI_LibPart_Get(&libPart), APIERR_NOTSUPPORTED);
         EXPECT_EQ(ACAPI_RegisterModelessWindow(1, nullptr, 7), APIERR_NOTSUPPORTED);
         EXPECT_EQ(ACAPI_UnregisterModelessWindow(1), APIERR_NOTSUPPORTED);
+        EXPECT_EQ(ACAPI_Resource_SetLanguage("int"), APIERR_NOTSUPPORTED);
         EXPECT_TRUE(host.calls.empty());
     }
 }

@@ -2,7 +2,9 @@
 // a module reaches it: string copies into the add-on's buffer, the entry
 // points an operation is allowed in, and the menus built from string lists.
 #include "HostApi.hpp"
+#include "HostLanguage.hpp"
 #include "ResourceReader.hpp"
+#include "dg/DialogManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,33 @@ TEST(HostApiTest, CopiesAStringIntoTheBufferItIsGivenAndNoFurther) {
     }
     EXPECT_FALSE(t.resourceGetLocUStr(t.hostContext, nullptr, 10, 1, kOwn, 6));
     EXPECT_EQ(t.getOwnResModule(t.hostContext), kOwn);
+}
+
+// Each add-on names the language of its own resources; the dialog manager
+// shows each module's dialogs in its add-on's language.
+TEST(HostApiTest, TellsTheDialogManagerTheLanguageOfItsOwnResourcesOnly) {
+    orva::MenuRegistry menus;
+    orva::HostApi api(kOwn, Strings(""), menus);
+    orva::HostApi other(kOwn + 1, Strings(""), menus);
+    const API_HostFunctionTable& t = api.Table();
+    const API_HostFunctionTable& o = other.Table();
+    orva::dg::ResourceStore& store = orva::dg::DialogManager::Get().Resources();
+    orva::SetHostLanguage(1);
+
+    for (const char* refused : {"ITA", "", "it", "xyz", "ita "})
+        EXPECT_EQ(t.resourceSetLanguage(t.hostContext, refused), APIERR_BADPARS) << refused;
+    EXPECT_EQ(t.resourceSetLanguage(t.hostContext, nullptr), APIERR_BADPARS);
+    EXPECT_EQ(store.Language(kOwn), 1); // the host's until one is named
+
+    EXPECT_EQ(t.resourceSetLanguage(t.hostContext, "ita"), NoError);
+    EXPECT_EQ(o.resourceSetLanguage(o.hostContext, "rus"), NoError);
+    EXPECT_EQ(t.resourceSetLanguage(t.hostContext, "bad"), APIERR_BADPARS);
+    EXPECT_EQ(store.Language(kOwn), 0);
+    EXPECT_EQ(store.Language(kOwn + 1), 6);
+    // The add-on's resources go with it.
+    store.Forget(kOwn);
+    store.Forget(kOwn + 1);
+    EXPECT_EQ(store.Language(kOwn), 1);
 }
 
 TEST(HostApiTest, RegistrationsOnlyInRegisterInterfaceInstallsOnlyInInitialize) {

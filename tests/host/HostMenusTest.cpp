@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,40 @@ TEST_F(RegisteredMenus, TheAddonChangesItsOwnItemsTextsAndFlags) {
     EXPECT_EQ(Other().items[1].flags, 0);
     EXPECT_EQ(Call(other, APIInterface_GetMenuItemFlagsID, &ref, &read, nullptr), NoError);
     EXPECT_EQ(read, 0);
+}
+
+TEST_F(RegisteredMenus, TheAddonRetitlesItsOwnMenuOnly) {
+    GS::UniString title("Titolo");
+    API_MenuItemRef ref = Ref(10, 0);
+    EXPECT_EQ(Call(own, APIInterface_SetMenuTitleID, &ref, nullptr, &title), NoError);
+    EXPECT_EQ(Own().title.ToUTF8(), "Titolo");
+    EXPECT_EQ(Other().title.ToUTF8(), "Title");
+    EXPECT_EQ(Own().items[0].text.ToUTF8(), "One");
+
+    GS::UniString other("changed");
+    struct Case {
+        const char* name;
+        API_MenuItemRef ref;
+        bool withRef;
+        bool withTitle;
+        GSErrCode expected;
+    };
+    const Case cases[] = {
+        {"a menu not registered", Ref(11, 0), true, true, APIERR_BADID},
+        {"an item, not the menu", Ref(10, 1), true, true, APIERR_BADPARS},
+        {"a reserved field set", Ref(10, 0, 7), true, true, APIERR_BADPARS},
+        {"no reference", Ref(10, 0), false, true, APIERR_BADPARS},
+        {"no title", Ref(10, 0), true, false, APIERR_BADPARS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        API_MenuItemRef r = c.ref;
+        EXPECT_EQ(Call(own, APIInterface_SetMenuTitleID, c.withRef ? &r : nullptr, nullptr,
+                       c.withTitle ? &other : nullptr),
+                  c.expected);
+        EXPECT_EQ(Own().title.ToUTF8(), "Titolo");
+        EXPECT_EQ(Own().items[1].text.ToUTF8(), "Two");
+    }
 }
 
 TEST_F(RegisteredMenus, RefusesWhatItCannotDoAndChangesNothing) {
@@ -156,8 +191,10 @@ TEST_F(MenuBar, ShowsEveryRegisteredMenuWithItsMarks) {
     ASSERT_EQ(menus.SetItemFlags(kOther, Ref(10, 2), API_MenuItemDisabled), NoError);
     const std::vector<orva::screen::MenuView> views = bar.Menus();
     ASSERT_EQ(views.size(), 2u);
+    // The other add-on's list 10 goes by the next free number.
+    EXPECT_EQ(views[0].number, 10);
+    EXPECT_EQ(views[1].number, 11);
     for (const orva::screen::MenuView& view : views) {
-        EXPECT_EQ(view.number, 10);
         EXPECT_EQ(view.title.ToUTF8(), "Title");
         ASSERT_EQ(view.items.size(), 2u);
         EXPECT_EQ(view.items[1].text.ToUTF8(), "Two");
@@ -198,10 +235,10 @@ TEST_F(MenuBar, APickReachesTheHandlerWithTheMenuAndTheItem) {
 
 TEST_F(MenuBar, TheUsersPicksRunThroughTheScreen) {
     // The handler's own change of its item shows at once; a command answered
-    // with an error is told to the user; a menu without a handler is refused.
+    // with an error is refused, as a menu without a handler is.
     sAnswer = APIERR_GENERAL;
     std::vector<orva::screen::Action> actions = {orva::screen::Action::PickMenu(10, 2),
-                                                 orva::screen::Action::PickMenu(11, 1)};
+                                                 orva::screen::Action::PickMenu(12, 1)};
     std::size_t next = 0;
     std::vector<bool> checkedBefore;
     user.OnHost([&](const orva::screen::Screen& screen) {
@@ -211,10 +248,54 @@ TEST_F(MenuBar, TheUsersPicksRunThroughTheScreen) {
     EXPECT_TRUE(orva::screen::Screen::Get().Serve());
     EXPECT_EQ(sPicked, (std::vector<std::pair<short, Int32>>{{10, 2}}));
     EXPECT_EQ(checkedBefore, (std::vector<bool>{false, true, true}));
-    EXPECT_EQ(user.Log(orva::screen::TestUser::Event::Kind::Notice),
-              (std::vector<std::string>{"The add-on answered item 2 of the menu “Title” with error -7100."}));
     EXPECT_EQ(user.Log(orva::screen::TestUser::Event::Kind::Refused),
-              (std::vector<std::string>{"There is no menu 11."}));
+              (std::vector<std::string>{"The add-on answered item 2 of the menu “Title” with error -7100.",
+                                        "There is no menu 12."}));
+    EXPECT_TRUE(user.Log(orva::screen::TestUser::Event::Kind::Notice).empty());
+}
+
+GSErrCode OtherHandler(const API_MenuParams* params) {
+    sPicked.emplace_back(static_cast<short>(-params->menuItemRef.menuResID), params->menuItemRef.itemIndex);
+    return NoError;
+}
+
+TEST_F(MenuBar, MenusOfTheSameNumberFromSeveralAddonsEachGoByANumberOfTheirOwn) {
+    // The other add-on's list 10 goes by 11; its handler hears its own list's number.
+    other.SetPhase(orva::AddonPhase::Initialize);
+    ASSERT_EQ(other.InstallMenuHandler(10, OtherHandler), NoError);
+    std::string reason;
+    EXPECT_TRUE(bar.Pick(11, 2, reason)) << reason;
+    EXPECT_TRUE(bar.Pick(10, 1, reason)) << reason;
+    EXPECT_EQ(sPicked, (std::vector<std::pair<short, Int32>>{{-10, 2}, {10, 1}}));
+
+    // Numbers already taken are skipped; at the top of the range the count goes down.
+    struct Registration {
+        GSResModule owner;
+        short list;
+        short shown;
+    };
+    const Registration more[] = {
+        {5, 10, 12},       {5, 11, 13},       {6, 32767, 32767}, {7, 32767, 32766},
+        {8, 32766, 32765}, {9, 32000, 32000}, {9, 10, 14},
+    };
+    std::vector<std::unique_ptr<orva::HostApi>> apis;
+    std::vector<short> expected = {10, 11};
+    for (const Registration& r : more) {
+        const std::string list = "list " + std::to_string(r.list) + "\n1 \"Menu\"\n2 \"Item\"\n";
+        apis.push_back(std::make_unique<orva::HostApi>(r.owner, Strings(list), menus));
+        apis.back()->SetPhase(orva::AddonPhase::RegisterInterface);
+        ASSERT_EQ(apis.back()->RegisterMenu(r.list, 0, MenuCode_AddOns, 0), NoError);
+        expected.push_back(r.shown);
+    }
+    std::vector<short> shown;
+    for (const orva::screen::MenuView& view : bar.Menus())
+        shown.push_back(view.number);
+    EXPECT_EQ(shown, expected);
+    // An add-on's own menus, as the listing of that add-on shows them.
+    std::vector<short> ofFive;
+    for (const orva::screen::MenuView& view : orva::HostMenuBar::MenusOf(menus, 5))
+        ofFive.push_back(view.number);
+    EXPECT_EQ(ofFive, (std::vector<short>{12, 13}));
 }
 
 TEST_F(MenuBar, AMenuWhoseAddonInstalledNoHandlerIsRefused) {

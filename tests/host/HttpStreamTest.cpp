@@ -44,6 +44,7 @@ struct Recorder {
     int bytesEvents = 0;
     bool done = false;
     std::vector<long> finalReads; // what Read says after the last event
+    int statusAtOpen = -1;        // ResponseStatus at kOpenCompleted
 
     void Note(const std::string& event) {
         if (events.empty() || events.back() != event || event != "bytes")
@@ -55,6 +56,7 @@ struct Recorder {
         switch (event) {
         case HttpStream::kOpenCompleted:
             Note("open");
+            statusAtOpen = stream.ResponseStatus();
             break;
         case HttpStream::kBytesAvailable: {
             Note("bytes");
@@ -127,29 +129,40 @@ TEST_F(HttpStreamTest, ResponsesEndAfterTheirWholeBodyWhateverTheStatus) {
     server.Serve("/chain1", TestHttpServer::Redirect(301, "/chain2?x=1"));
     server.Serve("/chain2", TestHttpServer::Redirect(307, server.Url("/target")));
     server.Serve("/query", TestHttpServer::Body(200, "q"));
+    server.Serve("/unavailable", TestHttpServer::Body(503, "later"));
     const struct {
         std::string target;
         Events events;
         std::string body;
         std::vector<std::string> requests;
+        int status; // of the final response
     } cases[] = {
-        {"/ok", {"open", "bytes", "end"}, "hello, world\n", {"GET /ok HTTP/1.1"}},
-        {"/empty", {"open", "end"}, "", {"GET /empty HTTP/1.1"}},
-        {"/missing", {"open", "bytes", "end"}, "<h1>no such page</h1>", {"GET /missing HTTP/1.1"}},
-        {"/moved", {"open", "bytes", "end"}, "landed", {"GET /moved HTTP/1.1", "GET /target HTTP/1.1"}},
+        {"/ok", {"open", "bytes", "end"}, "hello, world\n", {"GET /ok HTTP/1.1"}, 200},
+        {"/empty", {"open", "end"}, "", {"GET /empty HTTP/1.1"}, 200},
+        {"/missing", {"open", "bytes", "end"}, "<h1>no such page</h1>", {"GET /missing HTTP/1.1"}, 404},
+        {"/unavailable", {"open", "bytes", "end"}, "later", {"GET /unavailable HTTP/1.1"}, 503},
+        {"/moved", {"open", "bytes", "end"}, "landed", {"GET /moved HTTP/1.1", "GET /target HTTP/1.1"}, 200},
         {"/chain1",
          {"open", "bytes", "end"},
          "landed",
-         {"GET /chain1 HTTP/1.1", "GET /chain2?x=1 HTTP/1.1", "GET /target HTTP/1.1"}},
-        {"/query?a=1&b=%C3%A9%20x", {"open", "bytes", "end"}, "q", {"GET /query?a=1&b=%C3%A9%20x HTTP/1.1"}},
+         {"GET /chain1 HTTP/1.1", "GET /chain2?x=1 HTTP/1.1", "GET /target HTTP/1.1"},
+         200},
+        {"/query?a=1&b=%C3%A9%20x",
+         {"open", "bytes", "end"},
+         "q",
+         {"GET /query?a=1&b=%C3%A9%20x HTTP/1.1"},
+         200},
     };
     std::size_t seen = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         Recorder recorder;
         auto stream = Start(c.target, recorder);
+        EXPECT_EQ(stream->ResponseStatus(), 0);
         ASSERT_TRUE(RunToEnd(recorder));
         EXPECT_EQ(recorder.events, c.events);
+        EXPECT_EQ(recorder.statusAtOpen, c.status);
+        EXPECT_EQ(stream->ResponseStatus(), c.status);
         EXPECT_EQ(recorder.body, c.body);
         EXPECT_EQ(recorder.finalReads, (std::vector<long>{0, 0}));
         EXPECT_EQ(stream->GetStatus(), HttpStream::Status::AtEnd);
@@ -166,6 +179,7 @@ TEST_F(HttpStreamTest, RedirectIsTheBodyWhenNotFollowed) {
     auto stream = Start("/moved", recorder, /*follow=*/false);
     ASSERT_TRUE(RunToEnd(recorder));
     EXPECT_EQ(recorder.events, (Events{"open", "bytes", "end"}));
+    EXPECT_EQ(recorder.statusAtOpen, 302);
     EXPECT_EQ(recorder.body, "see /target");
     EXPECT_EQ(server.RequestLines(), (std::vector<std::string>{"GET /moved HTTP/1.1"}));
 }
@@ -431,17 +445,67 @@ TEST_F(HttpStreamTest, ClientRunningAModalLoopIsNotCalledAgainUntilItReturns) {
 TEST_F(HttpStreamTest, HttpsServerWithAnUntrustedCertificateIsRefused) {
     OrvaTest::TestTlsServer tls;
     ASSERT_TRUE(tls.Running()) << tls.Problem();
+    ASSERT_TRUE(tls.Serve("/page", OrvaTest::TestTlsServer::Response(200, "unverified")));
     Recorder recorder;
-    auto stream = HttpStream::CreateGet(tls.Url("/"));
+    auto stream = HttpStream::CreateGet(tls.Url("/page"));
     ASSERT_NE(stream, nullptr);
     stream->SetClient(HttpStream::kAllEvents, [&](HttpStream& s, HttpStream::Event e) { recorder(s, e); });
     stream->Schedule(loop, RunLoop::kCommonModes);
     ASSERT_TRUE(stream->Open());
     ASSERT_TRUE(RunToEnd(recorder));
-    // Unverified, the server would have answered with its status page.
+    // Unverified, the server would have answered.
     EXPECT_EQ(recorder.events, (Events{"error"}));
     EXPECT_EQ(recorder.body, "");
     EXPECT_NE(stream->ErrorText().find("certificate"), std::string::npos) << stream->ErrorText();
+}
+
+// A page reached over https may send its reader on to another https page,
+// never to plain http, wherever in a chain of redirects that comes.
+TEST_F(HttpStreamTest, RedirectsFromHttpsStayOnHttps) {
+    OrvaTest::TestTlsServer tls;
+    ASSERT_TRUE(tls.Running()) << tls.Problem();
+    const OrvaTest::TestTlsServer::Trusted trusted(tls);
+    server.Serve("/plain", TestHttpServer::Body(200, "in the clear"));
+    server.Serve("/to-secure", TestHttpServer::Redirect(302, tls.Url("/ok")));
+    server.Serve("/to-downgrade", TestHttpServer::Redirect(301, tls.Url("/down")));
+    ASSERT_TRUE(tls.Serve("/ok", OrvaTest::TestTlsServer::Response(200, "secure")));
+    ASSERT_TRUE(
+        tls.Serve("/up", OrvaTest::TestTlsServer::Response(302, "", {"Location: " + tls.Url("/ok")})));
+    ASSERT_TRUE(tls.Serve("/relative", OrvaTest::TestTlsServer::Response(307, "", {"Location: /ok"})));
+    ASSERT_TRUE(tls.Serve(
+        "/down", OrvaTest::TestTlsServer::Response(302, "moved", {"Location: " + server.Url("/plain")})));
+    const struct {
+        std::string url;
+        Events events;
+        std::string body;
+    } cases[] = {
+        {tls.Url("/ok"), {"open", "bytes", "end"}, "secure"},
+        {tls.Url("/up"), {"open", "bytes", "end"}, "secure"},
+        {tls.Url("/relative"), {"open", "bytes", "end"}, "secure"},
+        {server.Url("/to-secure"), {"open", "bytes", "end"}, "secure"},
+        {tls.Url("/down"), {"error"}, ""},
+        {server.Url("/to-downgrade"), {"error"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        Recorder recorder;
+        auto stream = HttpStream::CreateGet(c.url);
+        ASSERT_NE(stream, nullptr);
+        ASSERT_TRUE(stream->SetFollowRedirects(true));
+        stream->SetClient(HttpStream::kAllEvents,
+                          [&](HttpStream& s, HttpStream::Event e) { recorder(s, e); });
+        stream->Schedule(loop, RunLoop::kCommonModes);
+        ASSERT_TRUE(stream->Open());
+        ASSERT_TRUE(RunToEnd(recorder));
+        EXPECT_EQ(recorder.events, c.events);
+        EXPECT_EQ(recorder.body, c.body);
+        if (c.events.back() == "error") {
+            EXPECT_NE(stream->ErrorText().find("refused"), std::string::npos) << stream->ErrorText();
+        }
+    }
+    // The plain page was never asked for.
+    for (const std::string& line : server.RequestLines())
+        EXPECT_EQ(line.find("/plain"), std::string::npos) << line;
 }
 
 TEST_F(HttpStreamTest, OnlyHttpUrlsMakeStreamsAndOnlyScheduledStreamsOpen) {

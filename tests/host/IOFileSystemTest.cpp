@@ -101,4 +101,21 @@ TEST_F(IOFileSystem, FailuresLeaveTheLocationAlone) {
     EXPECT_EQ(IO::ErrorBadParameter, IO::FileSystem::GetSpecialLocation(14, nullptr));
 }
 
+// The folder to name to a user when it cannot be used: where it is to be,
+// found without making anything.
+TEST_F(IOFileSystem, ThePathOfTheSettingsFolderIsKnownWithoutMakingIt) {
+    ASSERT_TRUE(scratch.Write("file", ""));
+    for (const std::string& own : {scratch / "file", scratch / "not/made/yet/", scratch / "file/below"}) {
+        SCOPED_TRACE(own);
+        Put("ORVA_SETTINGS_DIR", own.c_str());
+        IO::Location loc;
+        EXPECT_EQ(NoError, IO::FileSystem::GetSpecialLocationPath(14, &loc));
+        EXPECT_EQ(own.back() == '/' ? own.substr(0, own.size() - 1) : own, BytesOf(loc));
+    }
+    EXPECT_FALSE(scratch.Exists("not"));
+    IO::Location before = LocationOf("/unchanged"), loc = before;
+    EXPECT_EQ(IO::ErrorBadParameter, IO::FileSystem::GetSpecialLocationPath(13, &loc));
+    EXPECT_EQ(before, loc);
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,7 @@ TEST(OrvaHostRunTest, WithoutATerminalListsTheMenuInTheStoredLanguageWithItsChec
          {},
          "ger",
          Listing("Menü 32503 „OrvaSuite-Bibliothek“",
-                 {"Über OrvaSuite-Bibliothek…", "Sprache…", "Nach Updates suchen…",
+                 {"Über die OrvaSuite-Bibliothek…", "Sprache…", "Nach Updates suchen…",
                   "Automatische Update-Suche", "Informationen für den Support…"},
                  4)},
         {"Japanese add-on, Italian host",
@@ -89,10 +91,20 @@ TEST(OrvaHostRunTest, ABundleThatCannotBeUsedGivesOneErrorLine) {
         std::string bundle;
         std::string error;
     };
+    // The add-on's module cut inside its loadable parts, as an interrupted
+    // copy leaves it: the dynamic loader would die of SIGBUS (exit 135).
+    const fs::path cut = folder.FsPath() / "Cut.bundle";
+    {
+        std::ifstream in(fs::path(ORVA_ADDON_BUNDLE) / "OrvaSuiteLibrary.so", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes.resize(50000);
+        folder.Write("Cut.bundle/Cut.so", bytes);
+    }
     const Case cases[] = {
         {(folder.FsPath() / "Missing.bundle").string(), "no add-on bundle at"},
         {text.string(), "cannot load"},
         {plain.string(), "does not export GetExportedFuncAddrs"},
+        {cut.string(), "is cut short (50000 bytes, its loadable parts need "},
     };
     SettingsFolder settings;
     for (const Case& c : cases) {
@@ -106,6 +118,35 @@ TEST(OrvaHostRunTest, ABundleThatCannotBeUsedGivesOneErrorLine) {
     }
 }
 
+TEST(OrvaHostRunTest, AnAddonThatCrashesIsNamedInOneLine) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    ASSERT_TRUE(folder.Write("pick.script", "menu 100\npick 1\nquit\n"));
+    struct Case {
+        const char* where; // ORVA_TEST_CRASH
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const std::vector<std::string> list = {"--addon", ORVA_TRACE_BUNDLE, "--list"};
+    const Case cases[] = {
+        {"load", list, "orva-host: TraceAddon crashed while it was being loaded (signal SIGSEGV)\n"},
+        {"Initialize", list, "orva-host: TraceAddon crashed (signal SIGSEGV)\n"},
+        {"command",
+         {"--addon", ORVA_TRACE_BUNDLE, "--script", (folder.FsPath() / "pick.script").string()},
+         "orva-host: TraceAddon crashed (signal SIGSEGV); the last command was “Only item”\n"},
+    };
+    SettingsFolder settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const ProgramRun run = RunHost(settings, c.args, "int", {std::string("ORVA_TEST_CRASH=") + c.where});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.line);
+    }
+    // In the host's language.
+    const ProgramRun run = RunHost(settings, list, "ger", {"ORVA_TEST_CRASH=Initialize"});
+    EXPECT_EQ(run.err, "orva-host: TraceAddon ist abgestürzt (Signal SIGSEGV)\n");
+}
+
 TEST(OrvaHostRunTest, CommandLine) {
     struct Case {
         std::vector<std::string> args;
@@ -117,7 +158,8 @@ TEST(OrvaHostRunTest, CommandLine) {
         {{"--version"}, 0, "orva-host 22.0.4\n", ""},
         {{"--help"},
          0,
-         "usage: orva-host [--addon PATH] [--project FILE] [--interactive | --list | --script FILE]\n",
+         "usage: orva-host [--addon PATH]... [--project FILE] [--fresh] [--interactive | --list | --script "
+         "FILE]\n",
          ""},
         {{"--bogus"},
          2,
@@ -126,13 +168,13 @@ TEST(OrvaHostRunTest, CommandLine) {
         {{"list"}, 2, "", "orva-host: list is not an option of orva-host; orva-host --help lists them.\n"},
         {{"--addon"}, 2, "", "orva-host: The option --addon needs a value: --addon PATH.\n"},
         {{"--script", ""}, 2, "", "orva-host: The option --script needs a value: --script FILE.\n"},
-        {{"--addon", "a", "--addon", "b"}, 2, "", "orva-host: The option --addon is given more than once.\n"},
         {{"--project"}, 2, "", "orva-host: The option --project needs a value: --project FILE.\n"},
         {{"--project", "a", "--project", "b"},
          2,
          "",
          "orva-host: The option --project is given more than once.\n"},
         {{"--list", "--list"}, 2, "", "orva-host: The option --list is given more than once.\n"},
+        {{"--fresh", "--list", "--fresh"}, 2, "", "orva-host: The option --fresh is given more than once.\n"},
         {{"--list", "--script", "s"},
          2,
          "",
@@ -158,9 +200,14 @@ TEST(OrvaHostRunTest, TheHelpNamesEveryOptionInEveryLanguage) {
         SCOPED_TRACE(language);
         const ProgramRun run = RunHost(settings, {"--help"}, language);
         EXPECT_EQ(run.exitCode, 0);
-        for (const char* option : {"--addon PATH", "--project FILE", "--interactive", "--list",
-                                   "--script FILE", "--help", "--version", "ORVA_PROJECT"})
+        for (const char* option : {"--addon PATH", "--project FILE", "--fresh", "--interactive", "--list",
+                                   "--script FILE", "--help", "--version"})
             EXPECT_NE(run.out.find(option), std::string::npos) << option;
+        // Every variable the host reads, each on a line of its own.
+        for (const char* variable :
+             {"ORVA_SETTINGS_DIR", "ORVA_UPDATE_SERVER", "ORVA_WEB_SITE", "ORVA_OPENER", "ORVA_PROJECT",
+              "ORVA_HOST_LANGUAGE", "ORVA_TEXT_ENCODING", "ORVA_TEXT_SIMD"})
+            EXPECT_NE(run.out.find(std::string("\n  ") + variable + " "), std::string::npos) << variable;
     }
 }
 
@@ -173,6 +220,8 @@ TEST(OrvaHostRunTest, OpensTheProjectOfADescriptionBeforeTheAddon) {
     const std::string good = (folder.FsPath() / "good.txt").string();
     const std::string bad = (folder.FsPath() / "bad.txt").string();
     const std::string missing = (folder.FsPath() / "missing.txt").string();
+    folder.Write("binary.txt", std::string("project \"House.pln\"\n\0", 21));
+    const std::string binary = (folder.FsPath() / "binary.txt").string();
     const std::string listing = Listing("Menu 32501 “OrvaSuite Library”", kEnglishItems, 4);
     struct Case {
         std::vector<std::string> args;
@@ -199,6 +248,23 @@ TEST(OrvaHostRunTest, OpensTheProjectOfADescriptionBeforeTheAddon) {
          5,
          "",
          "orva-host: The project description " + missing + " cannot be read.\n"},
+        {{"--project", folder.Path()},
+         "",
+         5,
+         "",
+         "orva-host: " + folder.Path() + " is a folder; a project description is a text file.\n"},
+        {{},
+         "/dev/zero",
+         5,
+         "",
+         "orva-host: The project description /dev/zero is larger than 1 MiB and is not read; a description "
+         "is a "
+         "small text file.\n"},
+        {{"--project", binary},
+         "",
+         5,
+         "",
+         "orva-host: The project description " + binary + " is not a text file: it holds a zero byte.\n"},
     };
     SettingsFolder settings;
     for (const Case& c : cases) {
@@ -211,6 +277,79 @@ TEST(OrvaHostRunTest, OpensTheProjectOfADescriptionBeforeTheAddon) {
         const ProgramRun run = RunProgram(ORVA_HOST_EXE, args, environment);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// A script that cannot be a script is refused before the add-on starts, and
+// one as long as a file can be is not read whole.
+TEST(OrvaHostRunTest, AScriptThatIsNoSmallTextFileIsRefused) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.Write("binary.script", std::string("menu 32501\n\0pick 4\n", 19)));
+    ASSERT_TRUE(folder.Write("big.script", std::string((1u << 20) - 5, '#') + "\nquit\n"));
+    ASSERT_TRUE(folder.Write("limit.script", std::string((1u << 20) - 5, '#') + "\nquit"));
+    struct Case {
+        std::string script;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {folder.Path(), 3, "orva-host: " + folder.Path() + " is a folder; a script is a text file.\n"},
+        {"/dev/zero", 3,
+         "orva-host: The script /dev/zero is larger than 1 MiB and is not read; a script is a small text "
+         "file.\n"},
+        {folder / "big.script", 3,
+         "orva-host: The script " + (folder / "big.script") +
+             " is larger than 1 MiB and is not read; a script is a small text file.\n"},
+        {folder / "binary.script", 3,
+         "orva-host: The script " + (folder / "binary.script") +
+             " is not a text file: it holds a zero byte.\n"},
+        // Exactly 1 MiB is still read.
+        {folder / "limit.script", 0, ""},
+    };
+    SettingsFolder settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ProgramRun run = RunHost(settings, {"--script", c.script});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err, c.err);
+        if (c.exitCode != 0) {
+            EXPECT_EQ(run.out, "");
+        }
+    }
+}
+
+// A menu command that the add-on answers with an error fails the script at
+// its pick, and an add-on that does not end cleanly is told after whatever
+// failed before, which keeps its exit code.
+TEST(OrvaHostRunTest, ACommandErrorFailsTheScriptAndFreeDataDoesNotHideAFailure) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.Write("pick.script", "menu 100\npick 1\nexpect items 1\n"));
+    ASSERT_TRUE(folder.Write("wrong.script", "menu 100\nexpect items 2\n"));
+    const std::string pick = folder / "pick.script";
+    const std::string wrong = folder / "wrong.script";
+    const std::string freeDataFailed = "orva-host: Trace add-on: FreeData failed (error -7100).\n";
+    struct Case {
+        const char* failing; // ORVA_TEST_FAIL
+        std::string script;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {"", pick, 0, ""},
+        {"MenuCommand", pick, 4,
+         "orva-host: " + pick +
+             ":2: the step could not be done: The add-on answered item 1 of the menu “Trace” with error "
+             "-7100.\n"},
+        {"FreeData", pick, 1, freeDataFailed},
+        {"FreeData", wrong, 4,
+         "orva-host: " + wrong + ":2: expected the number of menu items to be 2, but it is 1\n" +
+             freeDataFailed},
+    };
+    SettingsFolder settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.failing) + " " + c.script);
+        const ProgramRun run = RunHost(settings, {"--addon", ORVA_TRACE_BUNDLE, "--script", c.script}, "int",
+                                       {std::string("ORVA_TEST_FAIL=") + c.failing});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
         EXPECT_EQ(run.err, c.err);
     }
 }

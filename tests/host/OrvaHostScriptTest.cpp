@@ -18,7 +18,7 @@ struct ScriptCase {
     const char* stored; // the add-on's settings file before
     std::string script;
     int exitCode;
-    std::string storedAfter;
+    std::string storedAfter;        // T stands for the time of a check the run started
     std::string err;                // the whole of it; FILE stands for the script's path
     std::vector<std::string> shown; // in the transcript, in this order
 };
@@ -53,7 +53,7 @@ const ScriptCase kScriptCases[] = {
      {}},
     {"the stored language decides the menu",
      "$Language_str: ger\n",
-     "menu \"OrvaSuite-Bibliothek\"\nexpect item 1 text \"Über OrvaSuite-Bibliothek…\"\n"
+     "menu \"OrvaSuite-Bibliothek\"\nexpect item 1 text \"Über die OrvaSuite-Bibliothek…\"\n"
      "expect item 4 text \"Automatische Update-Suche\"\npick 4\nexpect item 4 unchecked\n",
      0,
      "$Language_str: ger\n$AutoUpdate: 0\n",
@@ -68,28 +68,57 @@ const ScriptCase kScriptCases[] = {
      "$AutoUpdate: 1\n",
      "",
      {"▶ line 2: pick 1\n", "▶ line 4: click 1\n"}},
+    // The preview shows the whole window in the language chosen, the fixed
+    // note of the resource too; after OK the menu's title follows as well.
     {"the language dialog: OK on another language relabels the menu",
      "",
      "menu 32501\npick 2\nwindow 32734\nexpect title \"OrvaSuiteLibrary\"\nexpect size 483 282\n"
      "expect item 3 rows 2\nexpect item 3 selected 2\nexpect item 3 row 1 icon 32758\n"
      "expect item 3 row 2 icon 32759\nexpect item 2 text \"Cancel\"\nexpect focus none\n"
-     "select 3 1\nexpect item 2 text \"Annulla\"\nclick 1\nexpect no window 32734\n"
-     "menu 32501\nexpect item 1 text \"Informazioni su Libreria OrvaSuite…\"\nexpect item 2 text "
-     "\"Lingua…\"\n",
+     "expect item 5 text \"Language of the add-on’s texts\"\n"
+     "select 3 1\nexpect item 2 text \"Annulla\"\nexpect item 5 text \"Lingua dei testi dell’add-on\"\n"
+     "click 1\nexpect no window 32734\n"
+     "menu 32501\nexpect title \"Libreria OrvaSuite\"\n"
+     "expect item 1 text \"Informazioni su Libreria OrvaSuite…\"\nexpect item 2 text \"Lingua…\"\n",
      0,
      "$Language_str: ita\n$AutoUpdate: 1\n",
      "",
-     {"▶ line 2: pick 2\n", "▶ line 12: select 3 1\n", "▶ line 14: click 1\n"}},
+     {"▶ line 2: pick 2\n", "▶ line 13: select 3 1\n", "▶ line 16: click 1\n",
+      "┌─ Menu 32501 “Libreria OrvaSuite”\n"}},
+    // French is not among the rows, so the first is selected: OK without
+    // a choice keeps French, in the file and on the screen.
+    {"the language dialog: OK without a choice keeps a stored language no row offers",
+     "$Language_str: fra\n$AutoUpdate: 0\n",
+     "menu 32502\npick 2\nwindow 32734\nexpect item 3 selected 1\nexpect item 2 text \"Annuler\"\n"
+     "expect item 5 text \"Langue des textes de l’add-on\"\nclick 1\nexpect no window 32734\n"
+     "menu 32502\nexpect title \"Bibliothèque OrvaSuite\"\nexpect item 2 text \"Langue…\"\n"
+     "pick 5\nwindow 32501\nexpect item 2 text \"Annuler\"\nclick 1\n",
+     0,
+     "$Language_str: fra\n$AutoUpdate: 0\n",
+     "",
+     {"▶ line 7: click 1\n"}},
+    // The host speaks English; the add-on's window speaks Italian throughout.
+    {"one language per window: an Italian Information window",
+     "$Language_str: ita\n$AutoUpdate: 0\n",
+     "menu 32500\npick 5\nwindow 32501\nexpect item 1 text \"OK\"\nexpect item 2 text \"Annulla\"\n"
+     "expect item 9 text \"Dati per una richiesta di assistenza\"\n"
+     "expect item 14 contains \"rapporto\"\nexpect item 15 text \"Pagina di assistenza\"\n"
+     "expect item 16 text \"Salva rapporto\"\nclick 1\nexpect no window 32501\n",
+     0,
+     "$Language_str: ita\n$AutoUpdate: 0\n",
+     "",
+     {"▶ line 10: click 1\n"}},
     {"the language dialog: Cancel after a preview changes nothing",
      "$Language_str: int\n",
      "menu 32501\npick 2\nwindow 32734\nselect 3 1\nexpect item 2 text \"Annulla\"\nclick 2\n"
      "menu 32501\nexpect item 1 text \"About OrvaSuite Library…\"\npick 2\nwindow 32734\n"
-     "expect item 2 text \"Cancel\"\nexpect item 3 selected 2\nclick 1\n"
+     "expect item 2 text \"Cancel\"\nexpect item 5 text \"Language of the add-on’s texts\"\n"
+     "expect item 3 selected 2\nclick 1\n"
      "menu 32501\nexpect item 1 text \"About OrvaSuite Library…\"\n",
      0,
      "$Language_str: int\n$AutoUpdate: 1\n",
      "",
-     {"▶ line 6: click 2\n", "▶ line 13: click 1\n"}},
+     {"▶ line 6: click 2\n", "▶ line 14: click 1\n"}},
     {"an expectation that does not hold",
      "",
      "menu 32501\nexpect item 4 unchecked\npick 4\n",
@@ -112,6 +141,25 @@ const ScriptCase kScriptCases[] = {
      "<missing>",
      "orva-host: FILE:1: there is no menu 32500\n",
      {}},
+    // The update server is a loopback port where nobody listens: the check's
+    // alert comes during the wait, and the steps after it are played.
+    {"a check after an alert during a wait",
+     "",
+     "menu 32501\npick 3\nwait 1\nalert\npress 1\nexpect opened address \"http://nothing\"\nquit\n",
+     4,
+     "$LastUpdateCheck_220: T\n",
+     "orva-host: FILE:6: expected a request to open address “http://nothing”, but nothing was asked to be "
+     "opened\n",
+     {"▶ line 3: wait 1\n", "┌─ Alert\n", "▶ line 4: alert\n", "▶ line 5: press 1\n",
+      "▶ line 6: expect opened address \"http://nothing\"\n"}},
+    {"the same, with a check that holds",
+     "",
+     "menu 32501\npick 3\nwait 1\nalert\npress 1\nexpect opened nothing\nquit\n",
+     0,
+     "$LastUpdateCheck_220: T\n",
+     "",
+     {"▶ line 6: expect opened nothing\n", "▶ line 7: quit\n",
+      "The script has finished: every step held.\n"}},
     {"a mistake in the script starts nothing",
      "",
      "menu 32501\npick four\n",
@@ -133,16 +181,23 @@ TEST_P(OrvaHostScriptTest, PlaysTheScriptAgainstTheAddon) {
     const ProgramRun run = RunHost(settings, {"--script", file});
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, Replaced(c.err, "FILE", file));
-    EXPECT_EQ(settings.Own(), c.storedAfter);
+    std::string own = settings.Own();
+    const std::string lastCheck = "$LastUpdateCheck_220: ";
+    if (c.storedAfter.find(lastCheck + "T\n") != std::string::npos &&
+        own.find(lastCheck) != std::string::npos) {
+        const std::size_t from = own.find(lastCheck) + lastCheck.size();
+        own.replace(from, own.find('\n', from) - from, "T");
+    }
+    EXPECT_EQ(own, c.storedAfter);
     if (c.exitCode == 3) {
         EXPECT_EQ(run.out, "");
         return;
     }
-    EXPECT_EQ(run.out.rfind(c.stored == std::string("$Language_str: ger\n")
-                                ? "OrvaSuiteLibrary 22.0 (AC220)\n"
-                                : kTranscriptStart,
-                            0),
-              0u)
+    // A stored language other than English starts with another menu.
+    const std::string stored = c.stored;
+    const bool otherMenu =
+        stored.rfind("$Language_str: ", 0) == 0 && stored.rfind("$Language_str: int", 0) != 0;
+    EXPECT_EQ(run.out.rfind(otherMenu ? "OrvaSuiteLibrary 22.0 (AC220)\n" : kTranscriptStart, 0), 0u)
         << run.out;
     std::size_t at = 0;
     for (const std::string& part : c.shown) {
@@ -167,12 +222,14 @@ TEST(OrvaHostScriptExampleTest, TheReadmesExampleHolds) {
     EXPECT_NE(ScratchFolder::ReadPath(std::string(ORVA_SOURCE_DIR) + "/README.md")
                   .find("```\n" + ScratchFolder::ReadPath(example) + "```\n"),
               std::string::npos);
-    SettingsFolder settings;
-    const ProgramRun run = RunHost(settings, {"--script", example});
+    // As the README runs it, with --fresh: it holds whatever the user chose,
+    // and leaves the user's settings as they were.
+    const char* const own = "$AutoUpdate: 0\n$Language_str: ita\n";
+    SettingsFolder settings(own);
+    const ProgramRun run = RunHost(settings, {"--fresh", "--script", example});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
-    // Picked twice, the switch is back where it started, and now stored.
-    EXPECT_EQ(settings.Own(), "$AutoUpdate: 1\n");
+    EXPECT_EQ(settings.Own(), own);
     EXPECT_EQ(run.out.rfind(kTranscriptStart, 0), 0u) << run.out;
 }
 
@@ -212,7 +269,7 @@ expect filter 1 "Text Files (*.txt)"
 choose "${ORVA_REPORT_DIR}/report"
 alert
 expect title "Information report"
-expect text "The name of the report must end in \".txt\". Please choose another name."
+expect text "The name of the report must end in “.txt”. Please choose another name."
 press 1
 save
 cancel

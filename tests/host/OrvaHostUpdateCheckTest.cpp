@@ -23,9 +23,9 @@ const char kNewRelease[] = "OrvaSuite 15/10/2018\nOrvaSuiteLibrary 22.0.5.2300 (
 
 struct UpdateCase {
     const char* name;
-    const char* versions;  // what the server publishes
-    const char* own;       // the add-on's settings before
-    const char* suiteWide; // the suite's settings before ("" for no file)
+    TestHttpServer::Route versions; // what the server publishes
+    const char* own;                // the add-on's settings before
+    const char* suiteWide;          // the suite's settings before ("" for no file)
     std::string script;
     std::string ownAfter; // T stands for the time the check started
 };
@@ -34,18 +34,32 @@ void PrintTo(const UpdateCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+TestHttpServer::Route Published(const char* versions) {
+    return TestHttpServer::Body(200, versions);
+}
+
+// A body that takes a while: the script acts while it arrives.
+TestHttpServer::Route Slow() {
+    return TestHttpServer::Trickle(std::string(400, '*') + "\n" + kNewRelease, 0.01);
+}
+
 const UpdateCase kCases[] = {
-    {"the manual check with nothing new, and the library's page", kSameRelease, "", "",
+    {"the manual check with nothing new, and the library's page", Published(kSameRelease), "", "",
      "menu 32501\n"
      "pick 3\n"
-     "wait window 32755 20\n"
+     // The window shows the check running at once, then its result.
+     "window 32755\n"
+     "expect item 3 text \"Checking for updates…\"\n"
+     "expect item 2 text \"Cancel\"\n"
+     "expect item 4 hidden\n"
+     "wait 20\n"
      "expect title \"OrvaSuiteLibrary\"\n"
      "expect size 655 172\n"
      "expect item 2 text \"Cancel\"\n"
      "expect item 3 text \"Everything is up to date.\"\n"
      "expect item 4 text \"OrvaSuiteLibrary is up to date.\"\n"
      "expect item 5 disabled\n"
-     "expect item 6 text \"Library OrvaSuite: the latest release is on the download page.\"\n"
+     "expect item 6 text \"The latest release of the OrvaSuite library is on the download page.\"\n"
      "expect item 7 text \"Download library\"\n"
      "click 7\n"
      "expect no window 32755\n"
@@ -55,7 +69,7 @@ const UpdateCase kCases[] = {
      // The manual check was the first command: no automatic one followed,
      // which would have switched itself on.
      "$LastUpdateCheck_220: T\n"},
-    {"the automatic check after About finds a new release, in Italian", kNewRelease,
+    {"the automatic check after About finds a new release, in Italian", Published(kNewRelease),
      "$Language_str: ita\n$AutoUpdate: 1\n", "",
      "menu 32500\n"
      "pick 1\n"
@@ -74,30 +88,69 @@ const UpdateCase kCases[] = {
      "$Language_str: ita\n$AutoUpdate: 1\n$LastUpdateCheck_220: T\n"},
     // The suite-wide settings name a web site, and an update server that the
     // environment overrides.
-    {"the web site from the suite's settings", kNewRelease, "",
+    {"the web site from the suite's settings", Published(kNewRelease), "",
      "$UpdateServer: http://127.0.0.1:9\n$WebSite: https://www.orvasuite.example/it/\n",
      "menu 32501\n"
      "pick 3\n"
-     "wait window 32755 20\n"
+     "window 32755\n"
+     "wait 20\n"
      "expect item 4 text \"A new version of OrvaSuiteLibrary is available.\"\n"
      "click 1\n"
      "expect no window 32755\n"
      "expect opened address \"https://www.orvasuite.example/it/\"\n",
      "$LastUpdateCheck_220: T\n"},
-    // The automatic check is still downloading when the user asks: the one
-    // download goes on and its result is shown, although there is nothing new.
-    {"a manual check while the automatic one downloads", kSameRelease, "$AutoUpdate: 1\n", "",
+    // The automatic check is still downloading when the user asks: its
+    // window comes up, checking, and shows the result although there is
+    // nothing new.
+    {"a manual check while the automatic one downloads", Published(kSameRelease), "$AutoUpdate: 1\n", "",
      "menu 32501\n"
      "pick 1\n"
      "window 32500\n"
      "click 1\n"
      "pick 3\n"
-     "wait window 32755 20\n"
+     "window 32755\n"
+     "expect item 3 text \"Checking for updates…\"\n"
+     "wait 20\n"
      "expect item 3 text \"Everything is up to date.\"\n"
      "click 2\n"
      "expect no window 32755\n"
      "expect opened nothing\n",
      "$AutoUpdate: 1\n$LastUpdateCheck_220: T\n"},
+    {"a second pick while the check runs says so", TestHttpServer::Silent(), "", "",
+     "menu 32501\n"
+     "pick 3\n"
+     "window 32755\n"
+     "wait 0.3\n"
+     "pick 3\n"
+     "alert\n"
+     "expect text \"A check for updates is already running. Its window shows the result as soon as the "
+     "update "
+     "server answers.\"\n"
+     "press 1\n"
+     "window 32755\n"
+     "expect item 3 text \"Checking for updates…\"\n"
+     "click 2\n"
+     "expect no window 32755\n",
+     "$LastUpdateCheck_220: T\n"},
+    {"cancel during the download", Slow(), "", "",
+     "menu 32501\n"
+     "pick 3\n"
+     "window 32755\n"
+     "wait 0.5\n"
+     "click 2\n"
+     "expect no window 32755\n"
+     "wait 0.5\n"
+     "expect no window 32755\n",
+     "$LastUpdateCheck_220: T\n"},
+    // The host closes the window and unloads the add-on while the body
+    // still arrives.
+    {"quit during the download", Slow(), "", "",
+     "menu 32501\n"
+     "pick 3\n"
+     "window 32755\n"
+     "wait 0.5\n"
+     "quit\n",
+     "$LastUpdateCheck_220: T\n"},
 };
 
 class OrvaHostUpdateCheckTest : public testing::TestWithParam<UpdateCase> {};
@@ -105,7 +158,7 @@ class OrvaHostUpdateCheckTest : public testing::TestWithParam<UpdateCase> {};
 TEST_P(OrvaHostUpdateCheckTest, TheResultWindowShowsWhatTheServerPublishes) {
     const UpdateCase& c = GetParam();
     TestHttpServer server;
-    server.Serve(kVersionsPath, TestHttpServer::Body(200, c.versions));
+    server.Serve(kVersionsPath, c.versions);
     SettingsFolder settings(c.own);
     if (*c.suiteWide != '\0') {
         ASSERT_TRUE(settings.WriteSuiteWide(c.suiteWide));
@@ -120,10 +173,15 @@ TEST_P(OrvaHostUpdateCheckTest, TheResultWindowShowsWhatTheServerPublishes) {
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.err, "");
+    // A quit is a step like the others: played, it ends a script whose every
+    // step held.
     EXPECT_NE(run.out.find("The script has finished: every step held.\n"), std::string::npos) << run.out;
     // One download of the versions file, and nothing left of it.
     EXPECT_EQ(server.RequestLines(), std::vector<std::string>{"GET /update_plugins/versions16.txt HTTP/1.1"});
     EXPECT_FALSE(settings.Holds("__updcf__.tmp"));
+    // No alert but the ones the script expected, which "up to date" after a
+    // failure would not be.
+    EXPECT_EQ(run.out.find("could not be completed"), std::string::npos) << run.out;
 
     const std::string own = settings.Own();
     const std::string key = "$LastUpdateCheck_220: ";

@@ -198,6 +198,10 @@ TEST_F(ScriptFixture, FailsNamingTheLineAndWhatWasSeen) {
         {"menu 5\nexpect item 1 text \"Close ten\"",
          "s.txt:2: expected item 1 to read “Close ten”, but it reads “Open ten”"},
         {"menu 9", "s.txt:1: there is no menu 9"},
+        // The host ends at quit: what follows is never played.
+        {"menu 5\nquit\nexpect item 2 checked", "s.txt:3: this step cannot be played: the run ends with the "
+                                                "quit step of line 2; the host is waiting "
+                                                "for a command and no window is open"},
         {"menu 5\npick 6", "s.txt:2: the step could not be done: no such item"},
         {"click 1", "s.txt:1: no window has been named; write “window N” first"},
         {"pick 1", "s.txt:1: no menu has been named; write “menu N” first"},

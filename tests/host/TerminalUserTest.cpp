@@ -3,12 +3,14 @@
 // input and the end of input.
 #include "DemoMenu.hpp"
 
+#include "screen/LineInput.hpp"
 #include "screen/TerminalUser.hpp"
 #include "screen/TextDrawing.hpp"
 #include "screen/WindowNames.hpp"
 
 #include "ScratchFolder.hpp"
 
+#include <fcntl.h>
 #include <map>
 #include <sstream>
 #include <unistd.h>
@@ -37,13 +39,13 @@ protected:
         ::close(fds_[1]);
         fds_[1] = -1;
     }
-    // Serves the typed input; the screen as the person saw it.
-    bool Serve(std::string& screenText, std::string* transcriptText = nullptr) {
+    // Serves the typed input (or what input holds); the screen as the person saw it.
+    bool Serve(std::string& screenText, std::string* transcriptText = nullptr, int input = -1) {
         std::ostringstream out;
         std::ostringstream transcript;
         bool quit = false;
         {
-            TerminalUser person(fds_[0], out, &transcript);
+            TerminalUser person(input >= 0 ? input : fds_[0], out, &transcript);
             orva::screen::Screen& screen = orva::screen::Screen::Get();
             screen.SetUser(&person);
             screen.SetMenuBar(&menu);
@@ -129,8 +131,9 @@ TEST_F(TerminalFixture, BadInputGetsAClearMessageAndThePromptAgain) {
                 "No menu item begins with “bogus”.\n",
                 kHostPrompt,
                 "s\n",
-                "Several menu items begin with “s”: “Start later”, “Save as”. Type more of the name, or "
-                "the item's number.\n",
+                // Wrapped to the 80 columns of a screen whose width is not known.
+                "Several menu items begin with “s”: “Start later”, “Save as”. Type more of the\n"
+                "name, or the item’s number.\n",
                 kHostPrompt,
                 "@20 1\n",
                 "No window 20 is open.\n",
@@ -287,6 +290,55 @@ TEST_F(TerminalFixture, FolderAnswersMustBeFolders) {
     EXPECT_TRUE(InOrder(out.str(), {"┌─ Folder dialog: Where is the library?", prompt,
                                     folder.Path() + "/file.txt is not a folder.\n", prompt,
                                     "/nonexistent-folder is not a folder.\n", prompt}));
+}
+
+// A line over the limit is dropped as it arrives, told, and asked again.
+TEST_F(TerminalFixture, ALineOverTheLimitIsToldAndAskedAgain) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.Write("typed", std::string(4u * 1000u * 1000u, '2') + "\n2\nq\n"));
+    const int input = ::open((folder / "typed").c_str(), O_RDONLY);
+    ASSERT_GE(input, 0);
+    std::string shown;
+    EXPECT_TRUE(Serve(shown, nullptr, input));
+    ::close(input);
+    EXPECT_EQ((std::vector<short>{2}), menu.picks);
+    EXPECT_TRUE(InOrder(
+        shown, {kHostPrompt, "\nThe line is longer than 65536 bytes and is not read; type a shorter one.\n",
+                kHostPrompt, "2\n", "  2  ✓ Toggle", kHostPrompt, "q\n"}));
+    EXPECT_LT(shown.size(), 10000u) << "the long line is not shown";
+}
+
+TEST(LineInput, TakesLinesUpToTheLimitAndDropsLongerOnesWhole) {
+    using orva::screen::LineInput;
+    using Read = LineInput::Read;
+    const std::size_t limit = LineInput::kLineLimit;
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.Write("typed", std::string(limit, 'a') + "\n" + std::string(limit, 'b') + "\r\n" +
+                                          std::string(limit + 1, 'c') + "\n\r\n" +
+                                          std::string(3 * limit, 'd') + "\r\nlast"));
+    const int fd = ::open((folder / "typed").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::vector<std::pair<Read, std::string>> read;
+    {
+        LineInput input(fd);
+        for (int i = 0; i < 8; ++i) {
+            std::string line = "unchanged";
+            const Read r = input.ReadLine(line);
+            read.emplace_back(r, r == Read::Line ? line : std::string());
+        }
+    }
+    ::close(fd);
+    const std::vector<std::pair<Read, std::string>> expected = {
+        {Read::Line, std::string(limit, 'a')},
+        {Read::Line, std::string(limit, 'b')}, // "\r\n" ends it, and is not counted
+        {Read::TooLong, ""},
+        {Read::Line, ""},
+        {Read::TooLong, ""},
+        {Read::Line, "last"}, // the last line needs no end
+        {Read::Ended, ""},
+        {Read::Ended, ""},
+    };
+    EXPECT_TRUE(read == expected);
 }
 
 } // namespace

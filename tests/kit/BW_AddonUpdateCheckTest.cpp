@@ -3,11 +3,20 @@
 // is judged and reported, and how failures reach the user.
 #include "BW_AddonUpdate_Check.hpp"
 #include "BW_AddonUpdate_Menu.hpp"
+#include "BW_AddonUpdate_Versions.hpp"
 #include "BW_File.hpp"
+#include "BW_General.hpp"
+#include "ChildProcess.hpp"
+#include "TestTlsServer.hpp"
 #include "UpdateCheckWorld.hpp"
+#include "VersionsVerdictCases.hpp"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,16 +30,6 @@ class UpdateCheckTest : public UpdateCheckWorld {};
 
 std::string Stored(long lastCheck) {
     return "$LastUpdateCheck_220: " + std::to_string(lastCheck) + "\n";
-}
-
-// ASCII text as UTF-16LE after its byte-order mark.
-std::string Utf16LE(const std::string& ascii) {
-    std::string bytes = "\xFF\xFE";
-    for (const char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
 }
 
 // --- the schedule --------------------------------------------------------------------
@@ -54,6 +53,11 @@ TEST_F(UpdateCheckTest, AnAutomaticCheckWaitsFourteenDaysAfterTheStoredTimeAManu
         {"manual, a second after", true, kNow - 1, true},
         {"manual, stored 5 days ahead", true, kNow + 5 * kDay, true},
         {"manual, never checked", true, std::nullopt, true},
+        // Stored times as far from now as a long goes: the elapsed time is
+        // taken without overflowing.
+        {"automatic, the smallest long stored", false, LONG_MIN, true},
+        {"automatic, the smallest long but one stored", false, LONG_MIN + 1, true},
+        {"automatic, the largest long stored", false, LONG_MAX, false},
     };
     Publish(kNothingNew);
     for (const Case& c : cases) {
@@ -141,62 +145,35 @@ TEST_F(UpdateCheckTest, TheSecondAutomaticAttemptOnAFreshInstallationChecks) {
 
 // --- judging the versions file -------------------------------------------------------
 
-TEST_F(UpdateCheckTest, OnlyALaterDateOfTheSameProductIsAnUpdate) {
-    enum Outcome { UpToDate, Update };
-    struct Case {
-        const char* name;
-        std::string versions;
-        const char* installed;
-        Outcome outcome;
-    };
-    const std::string bom = "\xEF\xBB\xBF";
-    const Case cases[] = {
-        {"a later date", kNewRelease, kInstalled, Update},
-        {"the same release", kNothingNew, kInstalled, UpToDate},
-        {"a higher version of the same date", "OrvaSuiteLibrary 22.1.0.2300 (AC220) 03/08/2018\n", kInstalled,
-         UpToDate},
-        {"an earlier date", "OrvaSuiteLibrary 22.0.3.2100 (AC220) 01/06/2018\n", kInstalled, UpToDate},
-        {"another host mark", "OrvaSuiteLibrary 22.0.5.2300 (AC230) 15/10/2018\n", kInstalled, UpToDate},
-        {"the next release of the host", "OrvaSuiteLibrary 23.0.0.100 (AC220) 15/10/2018\n", kInstalled,
-         UpToDate},
-        {"another add-on", "OrvaSuiteTools 22.0.5.2300 (AC220) 15/10/2018\n", kInstalled, UpToDate},
-        {"the education edition", "OrvaSuiteLibrary 22.0.5.2300 (AC220) 15/10/2018 Edu\n", kInstalled,
-         UpToDate},
-        {"the education edition, installed", "OrvaSuiteLibrary 22.0.5.2300 (AC220) 15/10/2018 ita Edu\n",
-         "OrvaSuiteLibrary 22.0.4.2200 (AC220) 03/08/2018 Edu", Update},
-        {"the full edition, for an education one", kNewRelease,
-         "OrvaSuiteLibrary 22.0.4.2200 (AC220) 03/08/2018 Edu", UpToDate},
-        {"among comments, a library, a message and text",
-         "* versions\nMESSAGE 01/10/2018\n# Autumn\nOrvaSuite 20/10/2018\n# new parts\n" +
-             std::string(kNewRelease) + "# faster\nnonsense line\n",
-         kInstalled, Update},
-        {"a later line cannot take it back", std::string(kNewRelease) + kNothingNew, kInstalled, Update},
-        {"an empty file", "", kInstalled, UpToDate},
-        {"lines ending in CR LF", "OrvaSuiteLibrary 22.0.5.2300 (AC220) 15/10/2018\r\n", kInstalled, Update},
-        {"UTF-8 with its mark", bom + kNewRelease, kInstalled, Update},
-        {"UTF-16 with its mark", Utf16LE(kNewRelease), kInstalled, Update},
-    };
-    for (const Case& c : cases) {
+// The same table that orva-versions compare is run on (OrvaVersionsTest).
+TEST_F(UpdateCheckTest, EveryFileIsJudgedAsOrvaVersionsJudgesIt) {
+    using OrvaTest::Verdict;
+    for (const OrvaTest::VerdictCase& c : OrvaTest::VerdictCases()) {
         for (const bool calledByUser : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (calledByUser ? ", manual" : ", automatic"));
             Store("");
-            Publish(c.versions);
-            const std::size_t shownBefore = user.Log(Kind::Shown).size();
+            Publish(c.bytes);
+            const std::size_t alertsBefore = AlertTexts().size();
+            alertWhileWindowOpen.clear();
 
             // No library is named, so that item 4 tells the result.
             EXPECT_TRUE(Check(calledByUser, c.installed, ""));
             Settle();
             EXPECT_FALSE(DownloadLeftBehind());
-            EXPECT_TRUE(AlertTexts().empty());
+            if (c.verdict == Verdict::NotVersionsFile) {
+                // A check that learnt nothing fails; the window goes first.
+                ASSERT_EQ(AlertTexts().size() - alertsBefore, 1u);
+                EXPECT_EQ(AlertTexts().back(), "The check failed.");
+                EXPECT_EQ(alertWhileWindowOpen, std::vector<bool>{false});
+                EXPECT_FALSE(WindowOpen());
+                continue;
+            }
+            EXPECT_EQ(AlertTexts().size(), alertsBefore);
             // Nothing new is shown only to someone who asked.
-            const bool shown = c.outcome == Update || calledByUser;
+            const bool shown = c.verdict == Verdict::Update || calledByUser;
             EXPECT_EQ(WindowShown(), shown);
-            EXPECT_EQ(user.Log(Kind::Shown).size() - shownBefore, shown ? 1u : 0u);
             if (shown) {
-                ASSERT_NE(Window(), nullptr);
-                const orva::dg::DialogItem* overall = Window()->FindItem(4);
-                ASSERT_NE(overall, nullptr);
-                EXPECT_EQ(overall->text.ToUTF8(), c.outcome == Update ? "Update available." : "Up to date.");
+                EXPECT_EQ(ItemText(4), c.verdict == Verdict::Update ? "Update available." : "Up to date.");
             }
             if (const short id = WindowId())
                 DGModelessClose(id);
@@ -208,6 +185,7 @@ TEST_F(UpdateCheckTest, OnlyALaterDateOfTheSameProductIsAnUpdate) {
 
 TEST_F(UpdateCheckTest, EveryFailureIsTheSameAlertAndAFailedDownloadClosesTheWindowFirst) {
     const std::string unused = "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort());
+    const std::string offer = kNewRelease;
     struct Case {
         const char* name;
         std::string server; // the update server's address
@@ -220,8 +198,27 @@ TEST_F(UpdateCheckTest, EveryFailureIsTheSameAlertAndAFailedDownloadClosesTheWin
         {"the connection closes mid-body", server.Url(""), TestHttpServer::CloseMidBody("OrvaSuite", 4000),
          0.0, true},
         {"the server says nothing for a minute", server.Url(""), TestHttpServer::Stall(4000), 60.0, true},
+        {"the server never answers", server.Url(""), TestHttpServer::Silent(), 60.0, true},
         {"no address a download can start from", "update.orvasuite.example", TestHttpServer::Body(200, ""),
          0.0, false},
+        // The status decides, whatever the page holds.
+        {"404 with an HTML page", server.Url(""),
+         TestHttpServer::Body(404, "<html><body><h1>Not Found</h1></body></html>\n"), 0.0, true},
+        {"500 with an HTML page", server.Url(""),
+         TestHttpServer::Body(500, "<html><body>Internal Server Error</body></html>\n"), 0.0, true},
+        {"404 with a page that holds a version line", server.Url(""),
+         TestHttpServer::Body(404, "<pre>\n" + offer + "</pre>\n"), 0.0, true},
+        {"503 with the versions file itself", server.Url(""), TestHttpServer::Body(503, offer), 0.0, true},
+        // More than a versions file can be: stopped at the limit.
+        {"a body larger than the limit", server.Url(""),
+         TestHttpServer::Generated(BW_AddonUpdate_MaxVersionsFileBytes + 1,
+                                   [&](std::uint64_t offset, char* data, std::size_t count) {
+                                       for (std::size_t i = 0; i < count; ++i)
+                                           data[i] = offer[(offset + i) % offer.size()];
+                                   }),
+         0.0, true},
+        {"an endless chunked body", server.Url(""), TestHttpServer::EndlessChunked(TestHttpServer::Pattern()),
+         0.0, true},
     };
     for (const Case& c : cases) {
         for (const bool calledByUser : {true, false}) {
@@ -237,7 +234,7 @@ TEST_F(UpdateCheckTest, EveryFailureIsTheSameAlertAndAFailedDownloadClosesTheWin
             loop.RunOnce(0.0);
             loopClock.Advance(c.afterStart);
             Settle();
-            EXPECT_EQ(AlertTexts().size() - alertsBefore, 1u);
+            ASSERT_EQ(AlertTexts().size() - alertsBefore, 1u);
             EXPECT_EQ(AlertTexts().back(), "The check failed.");
             ASSERT_EQ(user.Alerts().size(), AlertTexts().size());
             EXPECT_EQ(user.Alerts().back().kind, -1);
@@ -246,10 +243,68 @@ TEST_F(UpdateCheckTest, EveryFailureIsTheSameAlertAndAFailedDownloadClosesTheWin
             EXPECT_EQ(alertWhileWindowOpen, std::vector<bool>{false});
             EXPECT_EQ(host.Calls("RegisterModelessWindow").size(), c.started ? 1u : 0u);
             EXPECT_TRUE(host.ModelessWindows().empty());
+            EXPECT_FALSE(DownloadLeftBehind());
             // A check that failed still puts the next automatic one off.
             EXPECT_EQ(LastCheck(), c.started ? std::to_string(kNow) : "<none>");
+            EXPECT_TRUE(server.WaitIdle());
         }
     }
+}
+
+// An https update server that sends the check on to plain http, where
+// anyone on the way could answer with a file of their choosing.
+TEST_F(UpdateCheckTest, ARedirectFromHttpsToHttpIsAFailedCheck) {
+    OrvaTest::TestTlsServer tls;
+    ASSERT_TRUE(tls.Running()) << tls.Problem();
+    const OrvaTest::TestTlsServer::Trusted trusted(tls);
+    Publish(kNewRelease);
+    ASSERT_TRUE(tls.Serve(kVersionsPath, OrvaTest::TestTlsServer::Response(200, kNewRelease)));
+    ASSERT_TRUE(
+        tls.Serve("/down" + std::string(kVersionsPath),
+                  OrvaTest::TestTlsServer::Response(302, "", {"Location: " + server.Url(kVersionsPath)})));
+
+    // The secure server itself is trusted and judged as usual.
+    ScopedUpdateServer secure(tls.Url(""));
+    EXPECT_TRUE(Check(true));
+    Settle();
+    EXPECT_EQ(ItemText(3), "Update available.");
+    EXPECT_TRUE(AlertTexts().empty());
+
+    ScopedUpdateServer downgraded(tls.Url("/down"));
+    EXPECT_TRUE(Check(true));
+    Settle();
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>{"The check failed."});
+    EXPECT_FALSE(WindowOpen());
+    EXPECT_FALSE(DownloadLeftBehind());
+    EXPECT_TRUE(server.RequestLines().empty());
+}
+
+// A full disk, as a file-size limit in a child process: the file is cut
+// where the last line would have offered the release.
+TEST_F(UpdateCheckTest, AFullDiskIsAFailedCheckNotACutFile) {
+    std::string versions;
+    while (versions.size() < 200 * 1024)
+        versions += "* " + std::string(60, '-') + "\n" + kNothingNew;
+    versions += kNewRelease;
+    Publish(versions);
+    const std::string seen = ChildProcess::Run([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("<no limit>");
+        Check(true);
+        Settle();
+        std::string told;
+        for (const std::string& alert : AlertTexts())
+            told += alert + " | ";
+        return told + (WindowOpen() ? ItemText(4) : "no window") +
+               (DownloadLeftBehind() ? ", file left" : "");
+    });
+    EXPECT_EQ("The check failed. | no window", seen);
+    // Without the limit the same file offers the release.
+    EXPECT_TRUE(Check(true));
+    Settle();
+    EXPECT_EQ(ItemText(3), "Update available.");
 }
 
 TEST_F(UpdateCheckTest, AMalformedInstalledVersionIsReportedAfterTheDownload) {
@@ -260,9 +315,9 @@ TEST_F(UpdateCheckTest, AMalformedInstalledVersionIsReportedAfterTheDownload) {
         EXPECT_TRUE(Check(true, installed));
         Settle();
         EXPECT_EQ(AlertTexts().back(), "The check failed.");
-        // Only a failed download closes the window; it stays hidden here.
-        EXPECT_EQ(alertWhileWindowOpen, std::vector<bool>{true});
-        EXPECT_FALSE(WindowShown());
+        // The window, which said "checking", goes before the alert.
+        EXPECT_EQ(alertWhileWindowOpen, std::vector<bool>{false});
+        EXPECT_FALSE(WindowOpen());
         EXPECT_FALSE(DownloadLeftBehind());
     }
 }
@@ -285,7 +340,8 @@ TEST_F(UpdateCheckTest, NoVersionOrNoSettingsFolderStartsNothing) {
     settings->UseHere();
     Settle();
     EXPECT_EQ(Downloads(), 0u);
-    EXPECT_TRUE(AlertTexts().empty());
+    // Each is told, as the settings folder's fault (no text of it here).
+    EXPECT_EQ(AlertTexts(), (std::vector<std::string>{"_ERR_NO_", "_ERR_NO_"}));
     EXPECT_TRUE(host.Calls("RegisterModelessWindow").empty());
 }
 
@@ -296,12 +352,16 @@ TEST_F(UpdateCheckTest, ACheckAskedForWhileOneDownloadsJoinsIt) {
         const char* name;
         bool first; // calledByUser of the running check
         bool second;
-        bool shown; // nothing new: shown only when someone asked
+        bool shownWhileChecking; // after the second call, before the result
+        bool told;               // the second call says a check is running
+        bool shown;              // nothing new: shown only when someone asked
     };
     const Case cases[] = {
-        {"automatic, then manual", false, true, true},
-        {"manual, then automatic", true, false, true},
-        {"automatic twice", false, false, false},
+        // The automatic check, unseen so far, becomes the user's own.
+        {"automatic, then manual", false, true, true, false, true},
+        {"manual, then automatic", true, false, true, false, true},
+        {"manual twice", true, true, true, true, true},
+        {"automatic twice", false, false, false, false, false},
     };
     Publish(kNothingNew);
     for (const Case& c : cases) {
@@ -309,10 +369,17 @@ TEST_F(UpdateCheckTest, ACheckAskedForWhileOneDownloadsJoinsIt) {
         Store("");
         host.ClearCalls();
         const std::size_t before = Downloads();
+        const std::size_t alertsBefore = AlertTexts().size();
 
         EXPECT_TRUE(Check(c.first));
         wallClock.Advance(10.0);
         EXPECT_TRUE(Check(c.second, kInstalled, ""));
+        EXPECT_EQ(WindowShown(), c.shownWhileChecking);
+        EXPECT_EQ(ItemText(4), "");
+        ASSERT_EQ(AlertTexts().size() - alertsBefore, c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(AlertTexts().back(), "A check is already running.");
+        }
         Settle();
         EXPECT_EQ(Downloads() - before, 1u);
         EXPECT_EQ(host.Calls("RegisterModelessWindow").size(), 1u);
@@ -320,12 +387,32 @@ TEST_F(UpdateCheckTest, ACheckAskedForWhileOneDownloadsJoinsIt) {
         // The running check's library, not the second one's lack of one.
         if (c.shown) {
             EXPECT_TRUE(Window()->FindItem(7)->visible);
+            EXPECT_EQ(ItemText(4), "OrvaSuiteLibrary is current (OrvaSuiteLibrary).");
         }
         EXPECT_EQ(LastCheck(), std::to_string(kNow));
-        EXPECT_TRUE(AlertTexts().empty());
+        EXPECT_EQ(AlertTexts().size() - alertsBefore, c.told ? 1u : 0u);
         wallClock.Set(static_cast<double>(kNow));
         if (const short id = WindowId())
             DGModelessClose(id);
+    }
+}
+
+// What the add-on's FreeData does when the host quits during a check.
+TEST_F(UpdateCheckTest, QuittingDuringTheDownloadLeavesNoFile) {
+    server.Serve(kVersionsPath, TestHttpServer::Trickle(std::string(kNewRelease) + kNewRelease, 0.01));
+    for (const bool calledByUser : {true, false}) {
+        SCOPED_TRACE(calledByUser ? "manual" : "automatic");
+        Store("");
+        EXPECT_TRUE(Check(calledByUser));
+        ASSERT_TRUE(loop.RunUntil([&] { return DownloadLeftBehind(); }, 10.0));
+        BW_General::URLDownloadStopAll();
+        EXPECT_FALSE(DownloadLeftBehind());
+        EXPECT_TRUE(server.WaitIdle());
+        // The window, which the host closes before FreeData, goes quietly.
+        DGModelessClose(WindowId());
+        Settle();
+        EXPECT_TRUE(AlertTexts().empty());
+        EXPECT_FALSE(DownloadLeftBehind());
     }
 }
 

@@ -53,11 +53,20 @@ void ExpectItems(const orva::dg::Dialog& window, const std::vector<Item>& expect
 
 TEST_F(ResultWindowTest, WhileTheCheckRunsOnlyCancelAndTheCheckingTextAreShown) {
     Publish(kNewRelease);
+    // An automatic check stays out of sight until it has a result.
+    ASSERT_TRUE(Check(false));
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_FALSE(Window()->IsShown());
+    DGModelessClose(WindowId());
+    Settle();
+    EXPECT_TRUE(AlertTexts().empty());
+
+    // Someone who asked sees the check running at once.
+    host.ClearCalls();
     ASSERT_TRUE(Check(true));
     const orva::dg::Dialog* window = Window();
     ASSERT_NE(window, nullptr);
-    // The host's dialog manager keeps a new modeless window hidden until it is shown.
-    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(window->IsShown());
     EXPECT_EQ(window->Title().ToUTF8(), "OrvaSuiteLibrary");
     EXPECT_EQ(window->Width(), 655);
     EXPECT_EQ(window->Height(), 172);
@@ -188,23 +197,48 @@ TEST_F(ResultWindowTest, OtherItemsAndMessagesLeaveTheWindowAsItIs) {
     EXPECT_TRUE(user.Opened().empty());
 }
 
-TEST_F(ResultWindowTest, CancellingDuringTheCheckClosesTheWindowButNotTheDownload) {
+TEST_F(ResultWindowTest, CancellingDuringTheCheckStopsTheDownloadAndLeavesNoFile) {
+    struct Case {
+        const char* name;
+        TestHttpServer::Route route;
+        bool fileBeforeCancel; // the body had begun to arrive
+    };
+    const Case cases[] = {
+        {"while the body trickles in", TestHttpServer::Trickle(std::string(200, '*') + kNewRelease, 0.01),
+         true},
+        {"while the server says nothing", TestHttpServer::Silent(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Serve(kVersionsPath, c.route);
+        ASSERT_TRUE(Check(true));
+        const short id = WindowId();
+        ASSERT_TRUE(WindowShown());
+        if (c.fileBeforeCancel) {
+            ASSERT_TRUE(loop.RunUntil([&] { return DownloadLeftBehind(); }, 10.0));
+        } else {
+            loop.RunOnce(0.05);
+        }
+
+        ASSERT_TRUE(Click(id, 2));
+        EXPECT_EQ(Manager().Find(id), nullptr);
+        EXPECT_FALSE(DownloadLeftBehind());
+        // The server is left with no one to send to, and nothing follows:
+        // no alert, no result, not even at the time-out.
+        EXPECT_TRUE(server.WaitIdle());
+        loopClock.Advance(120.0);
+        Settle();
+        EXPECT_TRUE(Manager().ShownWindows().empty());
+        EXPECT_TRUE(AlertTexts().empty());
+        EXPECT_TRUE(host.ModelessWindows().empty());
+        EXPECT_FALSE(DownloadLeftBehind());
+        EXPECT_EQ(Platform::RunLoop::RunResult::Finished, loop.RunOnce(0.0));
+    }
+    // The next check runs as usual.
     Publish(kNewRelease);
     ASSERT_TRUE(Check(true));
-    const short id = WindowId();
-    // The window is hidden while the check runs: the user's click reaches its
-    // handler only on a host that shows it.
-    EXPECT_EQ(BW_AddonUpdate_ResultUpdate_Handler(DG_MSG_CLICK, id, 2, 0, 0), 2);
-    EXPECT_EQ(Manager().Find(id), nullptr);
-
     Settle();
-    // The whole file came and was judged (and removed); there is no window
-    // left to show the result in.
-    EXPECT_EQ(server.BodyBytesSent(kVersionsPath), std::string(kNewRelease).size());
-    EXPECT_FALSE(DownloadLeftBehind());
-    EXPECT_TRUE(Manager().ShownWindows().empty());
-    EXPECT_TRUE(AlertTexts().empty());
-    EXPECT_TRUE(host.ModelessWindows().empty());
+    EXPECT_EQ(ItemText(3), "Update available.");
 }
 
 } // namespace

@@ -64,7 +64,14 @@ TEST(AddressTest, TheVariableOverridesTheSettingWhichOverridesTheDefault) {
         {"the final slashes", nullptr, "http://127.0.0.1:9//", "http://127.0.0.1:9", "http://127.0.0.1:9//"},
         {"a slash inside stays", "http://mirror.example/suite/", nullptr, "http://mirror.example/suite",
          "http://mirror.example/suite/"},
-        {"the variable as UTF-8", nullptr, "http://h\xc3\xb4te.example", "http://h\xc3\xb4te.example"},
+        {"the variable as UTF-8, sent as a URI", nullptr, "http://h\xc3\xb4te.example/caf\xc3\xa9",
+         "http://h%C3%B4te.example/caf%C3%A9"},
+        // The settings file holds one byte a character, in the default 8-bit encoding.
+        {"a letter beyond ASCII in the setting", "http://caf\xe9.example/", nullptr,
+         "http://caf%C3%A9.example", "http://caf%C3%A9.example/"},
+        {"Cyrillic in the variable", nullptr, "http://\xd0\xbf\xd1\x80.\xd1\x80\xd1\x84",
+         "http://%D0%BF%D1%80.%D1%80%D1%84"},
+        {"ASCII stays byte for byte", nullptr, "http://127.0.0.1:9/a%2fb c", "http://127.0.0.1:9/a%2fb c"},
     };
     for (const Address& address : kAddresses) {
         for (const Case& c : cases) {

@@ -539,19 +539,35 @@ TEST(UpdateRuleTest, EvaluationOfAWholeFile) {
          "OrvaSuiteLibrary 22.0.9.0 (AC220) 03/08/2018\nOrvaSuiteLibrary 23.0.0.0 (AC220) 01/01/2019\n"
          "OrvaSuiteLibrary 22.0.4.2200 (AC220) 01/01/2019 Edu\nOrvaSuiteLibrary 22.0.9 (AC220) 01/01/2019\n",
          2, -1},
-        {kInstalled, "", 2, -1},
+        // Another add-on's line alone makes a versions file with nothing new.
+        {kInstalled, "OrvaSuiteTools 22.0.5.0 (AC220) 01/01/2019\n", 2, -1},
+        // Lines end as SplitLines ends them: CR LF, a lone CR, LF.
+        {kInstalled, "* a\r\n\rOrvaSuite 01/01/2019\nOrvaSuiteLibrary 22.0.5.0 (AC220) 01/01/2019", 3, 3},
+        // No add-on line of any add-on: no versions file.
+        {kInstalled, "", -2, -1},
+        {kInstalled, "\n\r\n  \n", -2, -1},
+        {kInstalled, "<html><body><h1>404 Not Found</h1></body></html>\n", -2, -1},
+        {kInstalled, "OrvaSuite 01/01/2019\nMESSAGE 01/01/2019\n# news\n", -2, -1},
+        {kInstalled, "OrvaSuiteLibrary 22.0.5 (AC220) 01/01/2019\n", -2, -1},
+        // A commented-out entry, or one after the end of the text (a zero
+        // unit), is no entry.
+        {kInstalled, "*OrvaSuiteLibrary 22.0.5.0 (AC220) 01/01/2019\n", -2, -1},
+        {kInstalled, "MESSAGE_OrvaSuiteLibrary 22.0.5.0 (AC220) 01/01/2019\n", -2, -1},
         {"OrvaSuiteLibrary 22.0.4 (AC220) 03/08/2018", "OrvaSuiteLibrary 22.0.4.2200 (AC220) 01/01/2019", -1,
          -1},
         {"", "OrvaSuiteLibrary 22.0.4.2200 (AC220) 01/01/2019", -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        BW_List<BW_String> lines;
         long firstOffer = 99;
-        EXPECT_EQ(c.result,
-                  BW_AddonUpdate_Evaluate(BW_String(c.installed), LinesOf(c.text, lines), &firstOffer));
+        EXPECT_EQ(c.result, BW_AddonUpdate_Evaluate(BW_String(c.installed), BW_String(c.text), &firstOffer));
         EXPECT_EQ(c.firstOffer, firstOffer);
     }
+    const BW_Char cut[] = {'O', 0, 'O', 'r', 'v', 'a', 0};
+    BW_String afterZero(cut, 2);
+    afterZero += BW_String("OrvaSuiteLibrary 22.0.5.0 (AC220) 01/01/2019");
+    EXPECT_EQ(-2, BW_AddonUpdate_Evaluate(BW_String(kInstalled), afterZero, nullptr));
+    EXPECT_EQ(-2, BW_AddonUpdate_Evaluate(BW_String(kInstalled), BW_String(), nullptr));
 }
 
 } // namespace

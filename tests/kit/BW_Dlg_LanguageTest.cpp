@@ -2,6 +2,8 @@
 // English ("ita int"), as OrvaSuiteLibrary does.
 #include "LanguageDialogFixture.hpp"
 
+#include "BW_Language.hpp"
+
 namespace {
 
 using namespace langdlg;
@@ -104,6 +106,45 @@ TEST_F(LanguageDialog, OKStoresOnlyALanguageThatDiffersFromTheOneAtOpening) {
         StoreOwn(c.before);
         ScopedLanguage language(1);
         EXPECT_TRUE(Run(c.steps));
+        EXPECT_EQ(c.language, gBW_Language);
+        if (*c.after == '\0')
+            EXPECT_TRUE(Untouched(c.before));
+        else
+            EXPECT_EQ(c.after, StoredOwn());
+        ::unlink((folder / kOwnFile).c_str());
+        BW_AddonSettings_Load(BW_AddonSettings_ThisAddon, false);
+    }
+}
+
+// French, German or Spanish stored: no row is theirs, so row 1 is selected
+// at opening without being chosen. OK then keeps the stored language; only a
+// change of selection chooses one.
+TEST_F(LanguageDialog, OKWithoutAChoiceKeepsAStoredLanguageNoRowOffers) {
+    struct Case {
+        const char* name;
+        const char* before;
+        std::vector<Step> steps;
+        const char* after; // "" when it must be left untouched
+        short language;
+    };
+    const std::vector<Case> cases = {
+        {"French, OK at once", "$Language_str: fra\n", {Click(1)}, "", 2},
+        {"German, OK at once", "$Language_str: ger\n$AutoUpdate: 1\n", {Click(1)}, "", 3},
+        {"Spanish, OK at once", "$Language_str: spa\n", {Click(1)}, "", 4},
+        {"French, English chosen", "$Language_str: fra\n", {Select(2), Click(1)}, "$Language_str: int\n", 1},
+        {"French, Italian chosen after a look at English",
+         "$Language_str: fra\n",
+         {Select(2), Select(1), Click(1)},
+         "$Language_str: ita\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreOwn(c.before);
+        ScopedLanguage restored(1);
+        ASSERT_TRUE(BW_Language_Read(false));
+        EXPECT_TRUE(Run(c.steps));
+        EXPECT_EQ("*32758 32759", looks[0].rows);
         EXPECT_EQ(c.language, gBW_Language);
         if (*c.after == '\0')
             EXPECT_TRUE(Untouched(c.before));

@@ -95,10 +95,16 @@ TEST_F(LaunchTest, DocumentsAndFoldersAreHandedOverOnlyWhenTheyExist) {
     }
 }
 
-TEST_F(LaunchTest, WebAddressesGoInTheDefaultEncodingCutTo255Bytes) {
+TEST_F(LaunchTest, WebAddressesGoAsURIsCutTo255BytesBetweenCharacters) {
     const std::string base = "http://127.0.0.1/update_plugins/updates.htm?v=";
     const std::string exact = base + std::string(255 - base.size(), 'a');
     const std::string longer = base + std::string(300 - base.size(), 'b');
+    // "é" takes 6 bytes as a URI: after 249 bytes it still fits, after 250 not.
+    const std::string fits = base + std::string(249 - base.size(), 'c');
+    const std::string doesNot = base + std::string(250 - base.size(), 'd');
+    // Every ASCII character, escapes and all, as it is.
+    const std::string ascii = "http://127.0.0.1:8080/a%20b/%2f%zz?q=\"x\" <y>&z=1|2^3`{}\\#frag ment";
+    const BW_Char loneSurrogate[] = {u'h', u't', 0xD800, u'x'};
     struct Case {
         const char* name;
         BW_String address;
@@ -106,14 +112,23 @@ TEST_F(LaunchTest, WebAddressesGoInTheDefaultEncodingCutTo255Bytes) {
         bool result;
         std::optional<std::string> handedOver;
     } cases[] = {
+        {"Cyrillic", BW_String("http://пример.рф/путь?q=ж", BW_String::Encoding_UTF8), false, true,
+         std::string("http://%D0%BF%D1%80%D0%B8%D0%BC%D0%B5%D1%80.%D1%80%D1%84/"
+                     "%D0%BF%D1%83%D1%82%D1%8C?q=%D0%B6")},
+        {"é", BW_String("http://127.0.0.1/caf\xC3\xA9", BW_String::Encoding_UTF8), false, true,
+         std::string("http://127.0.0.1/caf%C3%A9")},
+        {"beyond the BMP", BW_String("http://127.0.0.1/\xF0\x9F\x98\x80", BW_String::Encoding_UTF8), false,
+         true, std::string("http://127.0.0.1/%F0%9F%98%80")},
+        {"ASCII byte for byte", BW_String(ascii.c_str()), false, true, ascii},
         {"255 bytes pass whole", BW_String(exact.c_str()), false, true, exact},
         {"300 bytes pass as their first 255", BW_String(longer.c_str()), false, true, longer.substr(0, 255)},
-        {"a short address", BW_String("http://127.0.0.1/"), false, true, std::string("http://127.0.0.1/")},
-        {"a letter of the default encoding is one byte",
-         BW_String("http://127.0.0.1/caf\xC3\xA9", BW_String::Encoding_UTF8), false, true,
-         std::string("http://127.0.0.1/caf\xE9")},
+        {"a character that fits before the cut",
+         BW_String((fits + "\xC3\xA9xyz").c_str(), BW_String::Encoding_UTF8), false, true, fits + "%C3%A9"},
+        {"a character that would be cut is left out whole",
+         BW_String((doesNot + "\xC3\xA9xyz").c_str(), BW_String::Encoding_UTF8), false, true, doesNot},
         {"refused by the system", BW_String("http://127.0.0.1/"), true, false,
          std::string("http://127.0.0.1/")},
+        {"a lone surrogate names no address", BW_String(loneSurrogate, 4), false, false, std::nullopt},
         {"empty", BW_String(""), false, false, std::nullopt},
         {"null", BW_String(), false, false, std::nullopt},
         {"an option, not an address", BW_String("--help"), false, false, std::nullopt},

@@ -46,6 +46,11 @@ Decoded Decode(const std::string& stored) {
     return d;
 }
 
+// A literal's bytes, zero bytes inside included.
+template <std::size_t N> std::string Literal(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
 std::string Swapped(std::string plain) {
     BW_SettingsFormat_SwapNibbles(plain.data(), plain.size());
     return plain;
@@ -93,6 +98,11 @@ TEST(SettingsFormat, DamageStopsReadingAndKeepsWhatCameBefore) {
         {"empty key", "$a: 1\n$: 2\n", {{"a", "1"}}, 6},
         {"line end followed by other byte", "$a: 1\n$b: 2\nx", {{"a", "1"}}, 6},
         {"crlf followed by other byte", "$a: 1\r\nzz", {}, 0},
+        // No string of the kit carries a zero unit back into the file: read
+        // as it is, the key would be saved empty and hide every later record.
+        {"zero byte as the key", Literal("$a: 1\n$\0: 0\n$c: 3\n"), {{"a", "1"}}, 6},
+        {"zero byte inside a key", Literal("$k\0ey: 0\n"), {}, 0},
+        {"zero byte inside a value", Literal("$a: 1\n$b: x\0y\n#z\n"), {{"a", "1"}}, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +124,51 @@ TEST(SettingsFormat, HandWrittenRecordsAreReadByTheFileRules) {
     EXPECT_TRUE(open.complete);
     EXPECT_EQ(open.records, (Records{{"a", "1"}}));
     EXPECT_TRUE(Decode(Swapped("$a:")).complete);
+}
+
+// Load, save, load is the identity: random records of every byte a file can
+// hold go out and come back as they were, and so does every random or
+// mutated file that reads without damage, once written again.
+TEST(SettingsFormat, WhatReadsWithoutDamageIsWrittenSoThatItReadsTheSame) {
+    std::mt19937 rng(31);
+    // Line ends and the format's own signs come often, as damage would need.
+    auto randomByte = [&rng](bool inKey) {
+        static const char kSigns[] = {'\n', '\r', '#', '$', ' ', ':'};
+        for (;;) {
+            const char c = rng() % 3 == 0 ? kSigns[rng() % sizeof kSigns] : static_cast<char>(rng());
+            if (c != '\0' && !(inKey && c == ':'))
+                return c;
+        }
+    };
+    for (int round = 0; round < 3000; ++round) {
+        Records records(rng() % 6);
+        for (auto& [key, value] : records) {
+            key.resize(1 + rng() % 5);
+            for (char& c : key)
+                c = randomByte(true);
+            value.resize(rng() % 12);
+            for (char& c : value)
+                c = randomByte(false);
+        }
+        const Decoded once = Decode(Encode(records));
+        ASSERT_TRUE(once.complete) << "round " << round;
+        ASSERT_EQ(once.records, records) << "round " << round;
+    }
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string plain = "$";
+        const std::size_t size = rng() % 40;
+        for (std::size_t i = 0; i < size; ++i)
+            plain += randomByte(false);
+        const Decoded first = Decode(Swapped(plain));
+        if (!first.complete)
+            continue;
+        ++accepted;
+        const Decoded second = Decode(Encode(first.records));
+        ASSERT_TRUE(second.complete) << "round " << round;
+        ASSERT_EQ(second.records, first.records) << "round " << round;
+    }
+    EXPECT_GT(accepted, 1000);
 }
 
 // Random and mutated files: never a crash, and every record whose bytes lie

@@ -2,6 +2,7 @@
 // the main run loop on a manual clock so that the 60-second time-out is
 // reached without waiting for it.
 #include "BW_General.hpp"
+#include "ChildProcess.hpp"
 #include "KitPaths.hpp"
 #include "ScratchFolder.hpp"
 #include "TestHttpServer.hpp"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <functional>
@@ -75,6 +78,7 @@ struct Download {
     int finals = 0;
     bool fileOpenAtFinal = false;
     std::string fileAtFinal;
+    int statusAtFinal = -1; // URLDownloadHTTPStatus inside the final message
 
     static int CallBack(BW_URL_Message message, double fraction, void* userData) {
         return static_cast<Download*>(userData)->Take(message, fraction);
@@ -91,6 +95,7 @@ struct Download {
             ++finals;
             fileOpenAtFinal = HoldsOpen(path);
             fileAtFinal = ScratchFolder::ReadPath(path);
+            statusAtFinal = BW_General::URLDownloadHTTPStatus();
         }
         if (during)
             during(message);
@@ -109,10 +114,11 @@ protected:
     }
     void TearDown() override { loop.SetClock(nullptr); }
 
-    bool Start(const std::string& url, Download& download, const std::string& file = "out.bin") {
+    bool Start(const std::string& url, Download& download, const std::string& file = "out.bin",
+               unsigned long maxBytes = 0) {
         download.path = scratch / file;
         return BW_General::URLDownload(BW_String(url.c_str(), BW_String::Encoding_UTF8),
-                                       LocationOf(download.path), &Download::CallBack, &download);
+                                       LocationOf(download.path), &Download::CallBack, &download, maxBytes);
     }
 
     // Turns the loop (real time bounded) until every download has ended.
@@ -150,27 +156,27 @@ std::string PatternBody(std::size_t size) {
     return body;
 }
 
-TEST_F(BW_URLDownloadTest, WholeBodyLandsInTheFileWhateverTheStatus) {
+TEST_F(BW_URLDownloadTest, TheBodyOfASuccessfulAnswerLandsInTheFile) {
     const std::string big = PatternBody(200 * 1024 + 7);
     server.Serve("/small", TestHttpServer::Body(200, "versions\n"));
     server.Serve("/empty", TestHttpServer::Body(200, ""));
+    server.Serve("/none", TestHttpServer::Body(204, ""));
     server.Serve("/big", TestHttpServer::Body(200, big));
-    server.Serve("/missing", TestHttpServer::Body(404, "<h1>not here</h1>"));
-    server.Serve("/error", TestHttpServer::Body(500, "oops"));
     server.Serve("/moved", TestHttpServer::Redirect(302, "/small"));
     server.Serve("/moved-twice", TestHttpServer::Redirect(301, server.Url("/moved")));
     struct Case {
         const char* target;
         std::string body;
         std::vector<std::string> messages;
+        int status;
     } cases[] = {
-        {"/small", "versions\n", {"connected", "progress", "completed"}},
-        {"/empty", "", {"connected", "completed"}},
-        {"/big", big, {"connected", "progress", "completed"}},
-        {"/missing", "<h1>not here</h1>", {"connected", "progress", "completed"}},
-        {"/error", "oops", {"connected", "progress", "completed"}},
-        {"/moved", "versions\n", {"connected", "progress", "completed"}},
-        {"/moved-twice", "versions\n", {"connected", "progress", "completed"}},
+        {"/small", "versions\n", {"connected", "progress", "completed"}, 200},
+        {"/empty", "", {"connected", "completed"}, 200},
+        {"/none", "", {"connected", "completed"}, 204},
+        {"/big", big, {"connected", "progress", "completed"}, 200},
+        // The status is the final response's, after the redirects.
+        {"/moved", "versions\n", {"connected", "progress", "completed"}, 200},
+        {"/moved-twice", "versions\n", {"connected", "progress", "completed"}, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -179,10 +185,45 @@ TEST_F(BW_URLDownloadTest, WholeBodyLandsInTheFileWhateverTheStatus) {
         ASSERT_TRUE(RunUntilEnded({&download}));
         EXPECT_EQ(c.messages, download.messages);
         EXPECT_EQ(1, download.finals);
+        EXPECT_EQ(c.status, download.statusAtFinal);
         EXPECT_FALSE(download.fileOpenAtFinal);
         EXPECT_TRUE(download.fileAtFinal == c.body) << download.fileAtFinal.size() << " bytes";
         // Chunks of at most 16384 bytes, each announced.
         EXPECT_GE(download.progressCount, static_cast<int>((c.body.size() + 16383) / 16384));
+        ExpectNothingLeft();
+    }
+    // Outside a callback there is no download to ask about.
+    EXPECT_EQ(0, BW_General::URLDownloadHTTPStatus());
+}
+
+// An error page is not the file asked for, whatever it holds: it never
+// reaches the destination, and an old file there is left as it was.
+TEST_F(BW_URLDownloadTest, AnAnswerOutsideTwoHundredFailsWithItsStatusAndWritesNothing) {
+    server.Serve("/missing", TestHttpServer::Body(404, "<h1>not here</h1>"));
+    server.Serve("/error", TestHttpServer::Body(500, "oops"));
+    server.Serve("/busy", TestHttpServer::Body(503, "OrvaSuiteLibrary 22.0.5.2300 (AC220) 15/10/2018\n"));
+    server.Serve("/gone", TestHttpServer::Redirect(302, "/missing"));
+    server.Serve("/elsewhere", TestHttpServer::Body(301, "moved", {}));
+    struct Case {
+        const char* target;
+        int status;
+    } cases[] = {
+        {"/missing", 404},
+        {"/error", 500},
+        {"/busy", 503},
+        {"/gone", 404},
+        // A redirect without a place to go is the final answer.
+        {"/elsewhere", 301},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_TRUE(scratch.Write("out.bin", "old"));
+        Download download;
+        ASSERT_TRUE(Start(server.Url(c.target), download));
+        ASSERT_TRUE(RunUntilEnded({&download}));
+        EXPECT_EQ(std::vector<std::string>{"failed"}, download.messages);
+        EXPECT_EQ(c.status, download.statusAtFinal);
+        EXPECT_EQ("old", scratch.Read("out.bin"));
         ExpectNothingLeft();
     }
 }
@@ -197,19 +238,20 @@ TEST_F(BW_URLDownloadTest, DestinationIsEmptiedBeforeTheNewBody) {
     ExpectNothingLeft();
 }
 
-TEST_F(BW_URLDownloadTest, FailuresEndWithOneFailedMessageAndKeepWhatArrived) {
+TEST_F(BW_URLDownloadTest, FailuresEndWithOneFailedMessageAndLeaveNoFile) {
     server.Serve("/cut", TestHttpServer::CloseMidBody("first part", 1000));
     const std::string refused = "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x";
     struct Case {
         std::string url;
         const char* file;
         std::vector<std::string> messages;
-        const char* content; // nullptr: no file
+        int status;
     } cases[] = {
-        {server.Url("/cut"), "cut.bin", {"connected", "progress", "failed"}, "first part"},
-        {refused, "refused.bin", {"failed"}, nullptr},
+        // What arrived of a cut body is no file anyone may take for the whole.
+        {server.Url("/cut"), "cut.bin", {"connected", "progress", "failed"}, 200},
+        {refused, "refused.bin", {"failed"}, 0},
         // The destination's folder does not exist.
-        {server.Url("/cut"), "no/such/folder/out.bin", {"connected", "failed"}, nullptr},
+        {server.Url("/cut"), "no/such/folder/out.bin", {"connected", "failed"}, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url + " " + c.file);
@@ -218,10 +260,80 @@ TEST_F(BW_URLDownloadTest, FailuresEndWithOneFailedMessageAndKeepWhatArrived) {
         ASSERT_TRUE(RunUntilEnded({&download}));
         EXPECT_EQ(c.messages, download.messages);
         EXPECT_EQ(1, download.finals);
+        EXPECT_EQ(c.status, download.statusAtFinal);
         EXPECT_FALSE(download.fileOpenAtFinal);
-        EXPECT_EQ(c.content != nullptr ? c.content : "<missing>", scratch.Read(c.file));
+        EXPECT_EQ("<missing>", download.fileAtFinal);
+        EXPECT_EQ("<missing>", scratch.Read(c.file));
         ExpectNothingLeft();
     }
+}
+
+TEST_F(BW_URLDownloadTest, MoreThanTheLimitFailsAndLeavesNoFile) {
+    const std::string body = PatternBody(50000);
+    server.Serve("/body", TestHttpServer::Body(200, body));
+    server.Serve("/endless", TestHttpServer::EndlessChunked(TestHttpServer::Pattern()));
+    server.Serve("/huge", TestHttpServer::Generated(4ULL << 30, TestHttpServer::Pattern()));
+    struct Case {
+        const char* target;
+        unsigned long limit;
+        bool completes;
+    } cases[] = {
+        {"/body", 50000, true}, {"/body", 0, true},          {"/body", 49999, false},
+        {"/body", 1, false},    {"/endless", 100000, false}, {"/huge", 1000000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " limit " + std::to_string(c.limit));
+        Download download;
+        ASSERT_TRUE(Start(server.Url(c.target), download, "out.bin", c.limit));
+        ASSERT_TRUE(RunUntilEnded({&download}));
+        EXPECT_EQ(c.completes ? "completed" : "failed", download.messages.back());
+        if (c.completes) {
+            EXPECT_TRUE(scratch.Read("out.bin") == body);
+        } else {
+            EXPECT_EQ("<missing>", scratch.Read("out.bin"));
+        }
+        // The transfer stops there: the server is left with no one to send to.
+        ExpectNothingLeft();
+    }
+    EXPECT_LT(server.BodyBytesSent("/huge"), 64ULL << 20);
+}
+
+// A full disk as a file-size limit: writes past it fail (EFBIG), in a child
+// process so that the limit binds nothing else.
+TEST_F(BW_URLDownloadTest, AFailedWriteEndsTheDownloadAndLeavesNoFile) {
+    server.Serve("/body", TestHttpServer::Body(200, PatternBody(300 * 1024)));
+    const std::string seen = ChildProcess::Run([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("<no limit>");
+        Download download;
+        if (!Start(server.Url("/body"), download) || !RunUntilEnded({&download}))
+            return std::string("<did not end>");
+        std::string told;
+        for (const std::string& m : download.messages)
+            told += m + " ";
+        return told + "| " + scratch.Read("out.bin");
+    });
+    EXPECT_EQ("connected progress failed | <missing>", seen);
+    EXPECT_TRUE(server.WaitIdle());
+}
+
+// Nothing comes back at all, not even a status line: the time-out, on the
+// loop's clock, ends it.
+TEST_F(BW_URLDownloadTest, AServerThatNeverAnswersFailsAtTheTimeOut) {
+    server.Serve("/silent", TestHttpServer::Silent());
+    Download download;
+    ASSERT_TRUE(Start(server.Url("/silent"), download));
+    for (int i = 0; i < 20; ++i)
+        loop.RunOnce(0.01);
+    EXPECT_TRUE(download.messages.empty());
+    clock.Advance(60.0);
+    ASSERT_TRUE(RunUntilEnded({&download}));
+    EXPECT_EQ(std::vector<std::string>{"failed"}, download.messages);
+    EXPECT_EQ(0, download.statusAtFinal);
+    EXPECT_FALSE(scratch.Exists("out.bin"));
+    ExpectNothingLeft();
 }
 
 TEST_F(BW_URLDownloadTest, StalledTransferFailsSixtySecondsAfterTheStart) {
@@ -240,7 +352,7 @@ TEST_F(BW_URLDownloadTest, StalledTransferFailsSixtySecondsAfterTheStart) {
     ASSERT_TRUE(RunUntilEnded({&download}));
     EXPECT_EQ((std::vector<std::string>{"connected", "failed"}), download.messages);
     EXPECT_FALSE(download.fileOpenAtFinal);
-    EXPECT_EQ("", scratch.Read("out.bin"));
+    EXPECT_EQ("<missing>", scratch.Read("out.bin"));
     ExpectNothingLeft();
 }
 
@@ -258,8 +370,8 @@ TEST_F(BW_URLDownloadTest, DataStillArrivingDoNotPutTheTimeOutOff) {
     ASSERT_TRUE(RunUntilEnded({&download}));
     EXPECT_EQ((std::vector<std::string>{"connected", "progress", "failed"}), download.messages);
     EXPECT_GE(download.progressCount, 6);
-    EXPECT_LT(download.fileAtFinal.size(), body.size());
-    EXPECT_EQ(body.substr(0, download.fileAtFinal.size()), download.fileAtFinal);
+    EXPECT_LT(download.progressCount, static_cast<int>(body.size()));
+    EXPECT_EQ("<missing>", download.fileAtFinal);
     ExpectNothingLeft();
 }
 
@@ -304,7 +416,8 @@ TEST_F(BW_URLDownloadTest, TimeOutDuringACallbackThatTurnsTheLoopEndsTheDownload
         bool fileMade;
     } cases[] = {
         {"/stall", BW_URL_Connected, {"connected", "failed"}, false},
-        {"/trickle", BW_URL_Progress, {"connected", "progress", "failed"}, true},
+        // The file made at the connection goes with the failure.
+        {"/trickle", BW_URL_Progress, {"connected", "progress", "failed"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -382,7 +495,7 @@ TEST_F(BW_URLDownloadTest, SeveralDownloadsAtOnceEachGetTheirOwnBodyAndEnd) {
     server.Serve("/a", TestHttpServer::Body(200, "first"));
     server.Serve("/b", TestHttpServer::Body(200, big));
     server.Serve("/c", TestHttpServer::Stall(10));
-    server.Serve("/d", TestHttpServer::Body(404, ""));
+    server.Serve("/d", TestHttpServer::Body(204, ""));
     Download a, b, c, d;
     ASSERT_TRUE(Start(server.Url("/a"), a, "a"));
     ASSERT_TRUE(Start(server.Url("/b"), b, "b"));
@@ -419,8 +532,46 @@ TEST_F(BW_URLDownloadTest, DownloadWithoutACallbackStillRunsToItsEnd) {
     ExpectNothingLeft();
 }
 
+TEST_F(BW_URLDownloadTest, StopEndsTheDownloadsOfOneCallerAndRemovesTheirFiles) {
+    server.Serve("/stall", TestHttpServer::Stall(1000));
+    server.Serve("/trickle", TestHttpServer::Trickle(std::string(500, 't'), 0.002));
+    Download mine, other;
+    ASSERT_TRUE(Start(server.Url("/trickle"), mine, "mine"));
+    ASSERT_TRUE(loop.RunUntil([&] { return mine.progressCount > 0; }, 10.0));
+    ASSERT_TRUE(scratch.Exists("mine"));
+    ASSERT_TRUE(Start(server.Url("/stall"), other, "other"));
+    ASSERT_TRUE(loop.RunUntil([&] { return !other.messages.empty(); }, 10.0));
+
+    EXPECT_TRUE(BW_General::URLDownloadStop(&Download::CallBack, &mine));
+    EXPECT_FALSE(BW_General::URLDownloadStop(&Download::CallBack, &mine));
+    EXPECT_FALSE(BW_General::URLDownloadStop(nullptr, &other));
+    EXPECT_FALSE(scratch.Exists("mine"));
+    EXPECT_TRUE(scratch.Exists("other"));
+    const std::size_t told = mine.messages.size();
+    loop.RunOnce(0.05);
+    EXPECT_EQ(told, mine.messages.size());
+
+    // A download stops itself from inside its callback.
+    Download self;
+    self.during = [&](BW_URL_Message message) {
+        if (message == BW_URL_Progress)
+            BW_General::URLDownloadStop(&Download::CallBack, &self);
+    };
+    ASSERT_TRUE(Start(server.Url("/trickle"), self, "self"));
+    ASSERT_TRUE(loop.RunUntil([&] { return self.progressCount > 0; }, 10.0));
+    loop.RunOnce(0.05);
+    EXPECT_EQ(1, self.progressCount);
+    EXPECT_FALSE(scratch.Exists("self"));
+    EXPECT_EQ(0, self.finals);
+
+    clock.Advance(60.0);
+    ASSERT_TRUE(RunUntilEnded({&other}));
+    EXPECT_EQ("failed", other.messages.back());
+    ExpectNothingLeft();
+}
+
 // What an add-on does before it is unloaded: every download it started ends
-// at once, with no further message, wherever it is.
+// at once, with no further message, wherever it is, and leaves no file.
 TEST_F(BW_URLDownloadTest, StopAllEndsEveryRunningDownloadSilently) {
     server.Serve("/stall", TestHttpServer::Stall(1000));
     server.Serve("/trickle", TestHttpServer::Trickle(std::string(500, 't'), 0.002));
@@ -449,7 +600,10 @@ TEST_F(BW_URLDownloadTest, StopAllEndsEveryRunningDownloadSilently) {
     EXPECT_EQ(1, insideItsCallback.progressCount);
     EXPECT_FALSE(HoldsOpen(stalled.path));
     EXPECT_FALSE(HoldsOpen(insideItsCallback.path));
+    EXPECT_FALSE(scratch.Exists("stalled"));
+    EXPECT_FALSE(scratch.Exists("trickle"));
     EXPECT_EQ((std::vector<std::string>{"connected", "progress", "completed"}), finished.messages);
+    EXPECT_EQ("versions\n", scratch.Read("finished"));
     ExpectNothingLeft();
 }
 

@@ -75,6 +75,7 @@ inline const CommonText kCommonTexts[] = {
     {81, u"ADDONNAME has a new version."},
     {82, u"Library ADDONLIBNAME: see the download page."},
     {84, u"Download library"},
+    {90, u"A check is already running."},
 };
 
 class UpdateCheckWorld : public testing::Test {
@@ -168,6 +169,12 @@ protected:
         return own.substr(at + key.size(), own.find('\n', at) - at - key.size());
     }
     bool DownloadLeftBehind() const { return settings->Holds("__updcf__.tmp"); }
+    // The text of a result window's item, "<none>" without the window.
+    std::string ItemText(short item) const {
+        const orva::dg::Dialog* window = Window();
+        const orva::dg::DialogItem* found = window != nullptr ? window->FindItem(item) : nullptr;
+        return found != nullptr ? found->text.ToUTF8() : "<none>";
+    }
     std::vector<std::string> AlertTexts() const {
         return user.Log(orva::screen::TestUser::Event::Kind::Alert);
     }

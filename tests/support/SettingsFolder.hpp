@@ -33,8 +33,12 @@ public:
     // Whether a file of that name lies in the folder.
     bool Holds(const std::string& name) const { return folder_.Exists(name); }
     // The plain text of the add-on's own file, or "<missing>".
-    std::string Own() const {
-        const std::string bytes = folder_.Read(kOwnFile);
+    std::string Own() const { return Plain(kOwnFile); }
+    // The plain text of the suite-wide file, or "<missing>".
+    std::string SuiteWide() const { return Plain(kSuiteFile); }
+    // The plain text of any settings file in the folder, or "<missing>".
+    std::string Plain(const std::string& name) const {
+        const std::string bytes = folder_.Read(name);
         return bytes == "<missing>" ? bytes : Swapped(bytes);
     }
 

@@ -1,6 +1,8 @@
 #include "TestHost.hpp"
 
+#include "HostLanguage.hpp"
 #include "ProjectCalls.hpp"
+#include "dg/DialogManager.hpp"
 
 #include <algorithm>
 
@@ -53,11 +55,15 @@ TestHost::TestHost() {
     table_.unregisterModelessWindow = [](void* ctx, Int32 id) {
         return Self(ctx).UnregisterModelessWindow(id);
     };
+    table_.resourceSetLanguage = [](void* ctx, const char* suffix) {
+        return Self(ctx).SetResourceLanguage(suffix);
+    };
     SetImportedFuncAddrs(&table_);
 }
 
 TestHost::~TestHost() {
     SetImportedFuncAddrs(nullptr);
+    orva::dg::DialogManager::Get().SetModuleLanguage(kResModule, -1);
     if (customEngines_)
         orva::modeler::RenderingEngineList::Get().Reset();
 }
@@ -147,7 +153,18 @@ GSErrCode TestHost::GetOwnLocation(IO::Location* ownFileLoc) {
     return NoError;
 }
 
+GSErrCode TestHost::SetResourceLanguage(const char* languageSuffix) {
+    calls_.push_back(std::string("Resource_SetLanguage ") +
+                     (languageSuffix != nullptr ? languageSuffix : "(null)"));
+    const int language = languageSuffix != nullptr ? orva::LanguageIndexOfSuffix(languageSuffix) : -1;
+    if (language < 0)
+        return APIERR_BADPARS;
+    orva::dg::DialogManager::Get().SetModuleLanguage(kResModule, language);
+    return NoError;
+}
+
 void TestHost::InstallMenu(short menuResID, Int32 items) {
+    menuTitles_[menuResID] = GS::UniString();
     for (Int32 item = 1; item <= items; ++item)
         menuItems_[{menuResID, item}] = MenuItemState{};
 }
@@ -161,6 +178,11 @@ std::string TestHost::MenuItemText(short menuResID, Int32 item) const {
     return found == menuItems_.end() ? "<no item>" : found->second.text.ToUTF8();
 }
 
+std::string TestHost::MenuTitle(short menuResID) const {
+    const auto found = menuTitles_.find(menuResID);
+    return found == menuTitles_.end() ? "<no menu>" : found->second.ToUTF8();
+}
+
 GSFlags TestHost::MenuItemFlags(short menuResID, Int32 item) const {
     const auto found = menuItems_.find({menuResID, item});
     return found == menuItems_.end() ? -1 : found->second.flags;
@@ -169,6 +191,7 @@ GSFlags TestHost::MenuItemFlags(short menuResID, Int32 item) const {
 GSErrCode TestHost::Interface(API_InterfaceID code, void* par1, void* par2, void* par3) {
     const auto* ref = static_cast<const API_MenuItemRef*>(par1);
     const char* name = code == APIInterface_SetMenuItemTextID    ? "Interface SMIT"
+                       : code == APIInterface_SetMenuTitleID     ? "Interface SMTT"
                        : code == APIInterface_GetMenuItemFlagsID ? "Interface FIMG"
                        : code == APIInterface_SetMenuItemFlagsID ? "Interface FIMS"
                                                                  : nullptr;
@@ -186,6 +209,15 @@ GSErrCode TestHost::Interface(API_InterfaceID code, void* par1, void* par2, void
                                                    : Join(name, {ref->menuResID, ref->itemIndex}));
     if (ref->reserved != 0)
         return APIERR_BADPARS;
+    if (code == APIInterface_SetMenuTitleID) {
+        const auto menu = menuTitles_.find(ref->menuResID);
+        if (ref->itemIndex != 0 || par3 == nullptr)
+            return APIERR_BADPARS;
+        if (menu == menuTitles_.end())
+            return APIERR_BADID;
+        menu->second = *static_cast<const GS::UniString*>(par3);
+        return NoError;
+    }
     const auto item = menuItems_.find({ref->menuResID, ref->itemIndex});
     if (item == menuItems_.end())
         return APIERR_BADID;

@@ -64,6 +64,8 @@ public:
     APIMenuCommandProc* Handler(short menuResID) const;
     // An item of an installed menu: its text as UTF-8, its flags.
     std::string MenuItemText(short menuResID, Int32 item) const;
+    // The title of an installed menu as UTF-8 ("" until one is set).
+    std::string MenuTitle(short menuResID) const;
     GSFlags MenuItemFlags(short menuResID, Int32 item) const;
 
     // --- the operations, as the glue reaches them -------------------------------
@@ -75,8 +77,12 @@ public:
     GSResModule GetOwnResModule();
     bool GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule, UInt32 bufferUnits);
     GSErrCode GetOwnLocation(IO::Location* ownFileLoc);
-    // Recorded as "Interface SMIT menu item", "Interface FIMG menu item" and
-    // "Interface FIMS menu item flags".
+    // Recorded as "Resource_SetLanguage suffix"; as the host does, the dialog
+    // manager shows the add-on's dialogs in that language from then on
+    // (until this host goes).
+    GSErrCode SetResourceLanguage(const char* languageSuffix);
+    // Recorded as "Interface SMIT menu item", "Interface SMTT menu item",
+    // "Interface FIMG menu item" and "Interface FIMS menu item flags".
     GSErrCode Interface(API_InterfaceID code, void* par1, void* par2, void* par3);
     // Recorded as "Environment GLIB", "Environment ALIB path",
     // "Environment PROJ", "Environment GREN", "Environment CREN developer
@@ -110,6 +116,7 @@ private:
         GSFlags flags = 0;
     };
     std::map<std::pair<short, Int32>, MenuItemState> menuItems_;
+    std::map<short, GS::UniString> menuTitles_;
     std::vector<std::string> calls_;
     orva::Project project_;
     std::map<API_EnvironmentID, GSErrCode> environmentFailures_;

@@ -50,6 +50,8 @@ const char* Reason(int status) {
         return "Not Found";
     case 500:
         return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
     default:
         return "Status";
     }
@@ -113,6 +115,19 @@ TestHttpServer::Route TestHttpServer::Generated(std::uint64_t length, Generator 
     Route route;
     route.kind = Route::Kind::Generated;
     route.declaredLength = length;
+    route.generator = std::move(generator);
+    return route;
+}
+
+TestHttpServer::Route TestHttpServer::Silent() {
+    Route route;
+    route.kind = Route::Kind::Silent;
+    return route;
+}
+
+TestHttpServer::Route TestHttpServer::EndlessChunked(Generator generator) {
+    Route route;
+    route.kind = Route::Kind::EndlessChunked;
     route.generator = std::move(generator);
     return route;
 }
@@ -302,11 +317,17 @@ void TestHttpServer::ServeConnection(int fd) {
             route.kind == Route::Kind::Generated)
             length = route.declaredLength;
         std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + Reason(route.status) + "\r\n";
-        head += "Content-Length: " + std::to_string(length) + "\r\nConnection: close\r\n";
+        head += route.kind == Route::Kind::EndlessChunked
+                    ? std::string("Transfer-Encoding: chunked\r\n")
+                    : "Content-Length: " + std::to_string(length) + "\r\n";
+        head += "Connection: close\r\n";
         for (const auto& header : route.headers)
             head += header + "\r\n";
         head += "\r\n";
-        if (Send(fd, head.data(), head.size())) {
+        if (route.kind == Route::Kind::Silent) {
+            while (Pause(fd, 3600.0)) {
+            }
+        } else if (Send(fd, head.data(), head.size())) {
             switch (route.kind) {
             case Route::Kind::Body:
             case Route::Kind::CloseMidBody:
@@ -339,6 +360,19 @@ void TestHttpServer::ServeConnection(int fd) {
                 }
                 break;
             }
+            case Route::Kind::EndlessChunked: {
+                const std::size_t size = 64 * 1024;
+                std::string chunk = "10000\r\n" + std::string(size, '\0') + "\r\n";
+                for (std::uint64_t offset = 0;; offset += size) {
+                    route.generator(offset, &chunk[7], size);
+                    if (!Send(fd, chunk.data(), chunk.size()))
+                        break;
+                    CountSent(key, size);
+                }
+                break;
+            }
+            case Route::Kind::Silent:
+                break;
             }
         }
     }

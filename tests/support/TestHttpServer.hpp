@@ -21,13 +21,21 @@ public:
     using Generator = std::function<void(std::uint64_t offset, char* data, std::size_t count)>;
 
     struct Route {
-        enum class Kind { Body, CloseMidBody, Stall, Trickle, Generated } kind = Kind::Body;
+        enum class Kind {
+            Body,
+            CloseMidBody,
+            Stall,
+            Trickle,
+            Generated,
+            Silent,
+            EndlessChunked
+        } kind = Kind::Body;
         int status = 200;
         std::string body;                 // Body, CloseMidBody (the part sent), Trickle
         std::vector<std::string> headers; // extra header lines, without CRLF
         std::uint64_t declaredLength = 0; // CloseMidBody, Stall, Generated
         double secondsPerByte = 0.0;      // Trickle
-        Generator generator;              // Generated
+        Generator generator;              // Generated, EndlessChunked
     };
 
     // The full body with that status.
@@ -43,6 +51,12 @@ public:
     static Route Trickle(std::string body, double secondsPerByte);
     // A body of `length` bytes made by `generator` while it is sent.
     static Route Generated(std::uint64_t length, Generator generator);
+    // Takes the request and answers nothing, not even a status line, until
+    // the client leaves or the server stops.
+    static Route Silent();
+    // A chunked body that never ends: chunks made by `generator`, sent as
+    // fast as the client takes them, until it leaves or the server stops.
+    static Route EndlessChunked(Generator generator);
 
     // The byte at `offset` of the standard generated body (Pattern()).
     static char PatternByte(std::uint64_t offset);

@@ -8,11 +8,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -22,8 +25,9 @@ namespace OrvaTest {
 
 namespace {
 
-// Starts argv[0] from the PATH with its output discarded.
-pid_t Spawn(const std::vector<std::string>& args) {
+// Starts argv[0] from the PATH with its output discarded, in folder when
+// one is given.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& folder = "") {
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -33,6 +37,8 @@ pid_t Spawn(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;
@@ -75,9 +81,16 @@ TestTlsServer::TestTlsServer() {
         mProblem = "openssl cannot make a certificate (is the openssl package installed?)";
         return;
     }
+    // -HTTP answers "GET /name" with the file ./name, a whole response.
+    const std::string documents = mDir + "/www";
+    if (::mkdir(documents.c_str(), 0700) != 0) {
+        mProblem = "no folder for the responses";
+        return;
+    }
     mPort = TestHttpServer::UnusedPort();
-    mPid = Spawn({"openssl", "s_server", "-quiet", "-www", "-accept", "127.0.0.1:" + std::to_string(mPort),
-                  "-cert", cert, "-key", key});
+    mPid = Spawn({"openssl", "s_server", "-quiet", "-HTTP", "-accept", "127.0.0.1:" + std::to_string(mPort),
+                  "-cert", cert, "-key", key},
+                 documents);
     if (mPid <= 0) {
         mProblem = "openssl s_server does not start";
         return;
@@ -95,10 +108,30 @@ TestTlsServer::~TestTlsServer() {
         ::waitpid(mPid, &status, 0);
     }
     if (!mDir.empty()) {
-        ::unlink((mDir + "/key.pem").c_str());
-        ::unlink((mDir + "/cert.pem").c_str());
-        ::rmdir(mDir.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(mDir, ignored);
     }
+}
+
+bool TestTlsServer::Serve(const std::string& target, const std::string& response) {
+    if (mDir.empty() || target.size() < 2 || target[0] != '/' || target.find("..") != std::string::npos ||
+        target.back() == '/')
+        return false;
+    const std::filesystem::path file = std::filesystem::path(mDir + "/www") / target.substr(1);
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << response;
+    return static_cast<bool>(out.flush());
+}
+
+std::string TestTlsServer::Response(int status, const std::string& body,
+                                    const std::vector<std::string>& headers) {
+    std::string response = "HTTP/1.1 " + std::to_string(status) + " Status\r\n";
+    response += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n";
+    for (const std::string& header : headers)
+        response += header + "\r\n";
+    return response + "\r\n" + body;
 }
 
 std::string TestTlsServer::Url(const std::string& target) const {

@@ -34,22 +34,23 @@ inline std::size_t Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-// One tmux server with one window running the command; the server goes with
-// the object. The command runs under sh, which writes its exit status on the
+// One tmux server with one window of columns × rows running the command;
+// the server goes with the object. The command runs under sh, which writes its exit status on the
 // screen when it ends: tmux does not always learn a pane's exit status here
 // (its child can stay unreaped), so the pane's own record of it is no help.
 class Terminal {
 public:
-    Terminal(const std::string& tmux, const std::vector<std::string>& command)
+    Terminal(const std::string& tmux, const std::vector<std::string>& command, int columns = 100,
+             int rows = 50)
         : tmux_(tmux), socket_(folder_ / "tmux.socket") {
         std::vector<std::string> args = {"new-session",
                                          "-d",
                                          "-s",
                                          "host",
                                          "-x",
-                                         "100",
+                                         std::to_string(columns),
                                          "-y",
-                                         "50",
+                                         std::to_string(rows),
                                          "sh",
                                          "-c",
                                          "\"$0\" \"$@\"; status=$?; echo; echo \"exit status $status\""};
@@ -69,6 +70,9 @@ public:
     }
     // Everything the window showed, its history included, wrapped lines joined.
     std::string Screen() const { return Tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "host"}).out; }
+    // The same, each row of the window as it is (lines the terminal wrapped
+    // are rows of their own).
+    std::string Rows() const { return Tmux({"capture-pane", "-p", "-S", "-", "-t", "host"}).out; }
     // Waits, a little at a time, until the screen satisfies done; false after ten seconds.
     bool WaitFor(const std::function<bool(const std::string&)>& done) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

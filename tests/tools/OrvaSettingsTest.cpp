@@ -2,6 +2,7 @@
 // damaged ones.
 #include "BW_AddonSettings.hpp"
 #include "BW_SettingsFormat.hpp"
+#include "IO.hpp"
 
 #include "ChildProcess.hpp"
 #include "ProgramRun.hpp"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,7 +93,9 @@ TEST_F(OrvaSettings, ReportsMistakesWithTheirExitCodes) {
     EXPECT_NE(help.out.find("usage: orva-settings"), std::string::npos);
 }
 
-TEST_F(OrvaSettings, RefusesToWriteBackADamagedFileUnlessForced) {
+// A change to a damaged file keeps the file as it was in a backup first, as
+// the add-ons do; the listing tells of the damage and of the backups.
+TEST_F(OrvaSettings, ADamagedFileIsKeptAsABackupBeforeAChange) {
     const std::string damaged = Swapped("$a: 1\n$b: 2\n!the rest was lost\n$c: 3\n");
     ASSERT_TRUE(folder.Write("d.cfg", damaged));
     const std::string file = folder / "d.cfg";
@@ -98,15 +104,101 @@ TEST_F(OrvaSettings, RefusesToWriteBackADamagedFileUnlessForced) {
     EXPECT_EQ(list.exitCode, 4);
     EXPECT_EQ(list.out, "a = 1\n");
     EXPECT_NE(list.err.find("damaged at byte 6"), std::string::npos) << list.err;
+    EXPECT_NE(list.err.find("keeps the file as it is in a backup"), std::string::npos) << list.err;
     EXPECT_EQ(Run({"--file", file, "get", "a"}).out, "1\n");
 
-    const ProgramRun refused = Run({"--file", file, "set", "x", "9"});
-    EXPECT_EQ(refused.exitCode, 4);
-    EXPECT_NE(refused.err.find("--force"), std::string::npos);
-    EXPECT_EQ(folder.Read("d.cfg"), damaged);
-
-    EXPECT_EQ(Run({"--file", file, "--force", "set", "x", "9"}).exitCode, 0);
+    // --force is still taken, and means nothing more now.
+    const ProgramRun set = Run({"--file", file, "--force", "set", "x", "9"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_NE(set.err.find("damaged at byte 6; it is kept as it was in " + file + ".damaged-1"),
+              std::string::npos)
+        << set.err;
+    EXPECT_EQ(folder.Read("d.cfg.damaged-1"), damaged);
     EXPECT_EQ(Swapped(folder.Read("d.cfg")), "$a: 1\n$x: 9\n");
+
+    const ProgramRun after = Run({"--file", file, "list"});
+    EXPECT_EQ(after.exitCode, 0);
+    EXPECT_EQ(after.out, "a = 1\nx = 9\n");
+    EXPECT_NE(after.err.find("note: " + file + ".damaged-1 keeps this file as it was"), std::string::npos)
+        << after.err;
+    EXPECT_EQ(Run({"--file", file, "remove", "x"}).exitCode, 0);
+    EXPECT_FALSE(folder.Exists("d.cfg.damaged-2"));
+}
+
+// A file that cannot be read, or whose lock another program holds, is left
+// as it was, and the tool says why.
+TEST_F(OrvaSettings, AFileItCannotReadOrLockIsNotChanged) {
+    ASSERT_TRUE(folder.MakeFolder("folder.cfg"));
+    ASSERT_TRUE(folder.Write("locked.cfg", Swapped("$a: 1\n")));
+    ASSERT_TRUE(folder.Write("secret.cfg", Swapped("$a: 1\n")));
+    const std::string secret = folder / "secret.cfg";
+    // Root reads every file: the tool runs as nobody, who owns the folder.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.Path().c_str(), ChildProcess::User, ChildProcess::Group), 0);
+        ASSERT_EQ(::chown(secret.c_str(), ChildProcess::User, ChildProcess::Group), 0);
+    }
+    ASSERT_EQ(::chmod(secret.c_str(), 0), 0);
+    const std::string unprivileged = ChildProcess::RunUnprivileged([this, &secret] {
+        const ProgramRun run = Run({"--file", secret, "set", "b", "2"});
+        return std::to_string(run.exitCode) + " " + run.err;
+    });
+    EXPECT_EQ(unprivileged, "3 orva-settings: cannot read " + secret + "; nothing was changed\n");
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    EXPECT_EQ(Swapped(folder.Read("secret.cfg")), "$a: 1\n");
+
+    const ProgramRun intoFolder = Run({"--file", folder / "folder.cfg", "set", "b", "2"});
+    EXPECT_EQ(intoFolder.exitCode, 3);
+    EXPECT_NE(intoFolder.err.find("cannot read"), std::string::npos) << intoFolder.err;
+
+    IO::FileLock held;
+    ASSERT_EQ(held.Acquire(IO::Location(GS::UniString((folder / "locked.cfg.lock").c_str())), 0.0), NoError);
+    const ProgramRun locked = Run({"--file", folder / "locked.cfg", "set", "b", "2"});
+    EXPECT_EQ(locked.exitCode, 3);
+    EXPECT_NE(locked.err.find("is being changed by another program"), std::string::npos) << locked.err;
+    EXPECT_EQ(Swapped(folder.Read("locked.cfg")), "$a: 1\n");
+}
+
+// Through a link the file it leads to is changed, and the link stays.
+TEST_F(OrvaSettings, ChangesGoThroughALink) {
+    ASSERT_TRUE(folder.Write("shared/all.cfg", Swapped("$a: 1\n")));
+    ASSERT_EQ(::symlink("shared/all.cfg", (folder / "link.cfg").c_str()), 0);
+    EXPECT_EQ(Run({"--file", folder / "link.cfg", "set", "b", "2"}).exitCode, 0);
+    EXPECT_EQ(Swapped(folder.Read("shared/all.cfg")), "$a: 1\n$b: 2\n");
+    char text[64] = {};
+    EXPECT_GT(::readlink((folder / "link.cfg").c_str(), text, sizeof text - 1), 0);
+    EXPECT_EQ(std::string(text), "shared/all.cfg");
+}
+
+// The tool and an add-on write the same store at the same time: every change
+// of both is in the file at the end.
+TEST_F(OrvaSettings, WritesAtTheSameTimeAsAnAddonLoseNothing) {
+    setenv("ORVA_SETTINGS_DIR", folder.Path().c_str(), 1);
+    const pid_t addon = ::fork();
+    ASSERT_GE(addon, 0);
+    if (addon == 0) {
+        bool all = true;
+        for (int i = 0; i < 200; ++i)
+            all = BW_AddonSettings_LoadSetSave(BW_AddonSettings_AllAddons,
+                                               ("Addon" + std::to_string(i)).c_str(), "1", true) &&
+                  all;
+        ::_exit(all ? 0 : 1);
+    }
+    int failedRuns = 0;
+    for (int i = 0; i < 50; ++i)
+        failedRuns += Run({"set", "Tool" + std::to_string(i), "1"}).exitCode != 0;
+    int status = 0;
+    ASSERT_EQ(::waitpid(addon, &status, 0), addon);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(failedRuns, 0);
+    const ProgramRun list = Run({"list"});
+    std::string missing;
+    for (int i = 0; i < 200; ++i)
+        if (list.out.find("Addon" + std::to_string(i) + " = 1\n") == std::string::npos)
+            missing += " Addon" + std::to_string(i);
+    for (int i = 0; i < 50; ++i)
+        if (list.out.find("Tool" + std::to_string(i) + " = 1\n") == std::string::npos)
+            missing += " Tool" + std::to_string(i);
+    EXPECT_EQ(missing, "");
 }
 
 } // namespace

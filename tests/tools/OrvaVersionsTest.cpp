@@ -2,6 +2,7 @@
 // line, on damaged ones, comparing with installed versions, and wrong use.
 #include "ProgramRun.hpp"
 #include "ScratchFolder.hpp"
+#include "VersionsVerdictCases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,70 @@ TEST_F(OrvaVersions, CompareTellsWhetherAnUpdateIsOffered) {
         for (const std::string& part : c.out)
             EXPECT_TRUE(Has(run.out, part));
     }
+}
+
+// The same table that the add-on's update check is run on
+// (BW_AddonUpdateCheckTest): the same verdict on every file.
+TEST_F(OrvaVersions, CompareGivesTheUpdateChecksVerdictOnEveryFile) {
+    using OrvaTest::Verdict;
+    for (const OrvaTest::VerdictCase& c : OrvaTest::VerdictCases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(folder.Write("versions.txt", c.bytes));
+        const ProgramRun run = Run({"compare", folder / "versions.txt", c.installed});
+        EXPECT_EQ("", run.err);
+        switch (c.verdict) {
+        case Verdict::Update: {
+            EXPECT_EQ(0, run.exitCode) << run.out;
+            // The line named is the one listed as the update.
+            const std::size_t at = run.out.find("update available (line ");
+            ASSERT_NE(std::string::npos, at) << run.out;
+            const std::string line = run.out.substr(at + 23, run.out.find(')', at) - at - 23);
+            const std::size_t listed = run.out.find("line " + line + ": ");
+            ASSERT_NE(std::string::npos, listed) << run.out;
+            EXPECT_EQ(run.out.find("\n    update: released ", listed), run.out.find('\n', listed)) << run.out;
+            break;
+        }
+        case Verdict::UpToDate:
+            EXPECT_EQ(1, run.exitCode) << run.out;
+            EXPECT_TRUE(Has(run.out, "up to date: no line offers a later release"));
+            break;
+        case Verdict::NotVersionsFile:
+            EXPECT_EQ(5, run.exitCode) << run.out;
+            EXPECT_TRUE(Has(run.out, "not a versions file: "));
+            EXPECT_TRUE(Has(run.out, "; the update check fails on it\n"));
+            EXPECT_EQ(std::string::npos, run.out.find("up to date"));
+            break;
+        }
+    }
+}
+
+TEST_F(OrvaVersions, CompareSaysWhyAFileIsNoVersionsFileOrCannotBeJudged) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int exitCode;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {"an error page", "<html>404</html>\n", 5,
+         "not a versions file: no line is an add-on line (NAME VERSION (ACnnn) DD/MM/YYYY)", ""},
+        {"a mark the bytes do not keep", "\xEF\xBB\xBFOrvaSuite\xFF 01/01/2018\n", 5,
+         "versions.txt is no text in the encoding its byte-order mark names", ""},
+        // More than the check downloads: the check fails, and so does compare.
+        {"more than the limit", std::string(8 * 1024 * 1024 + 1, '\n'), 3, "",
+         "is larger than the 8 MiB the update check downloads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(folder.Write("versions.txt", c.bytes));
+        const ProgramRun run = Run({"compare", folder / "versions.txt", OrvaTest::kInstalledVersion});
+        EXPECT_EQ(c.exitCode, run.exitCode) << run.out << run.err;
+        EXPECT_TRUE(Has(run.out, c.out));
+        EXPECT_TRUE(Has(run.err, c.err));
+    }
+    const ProgramRun onFolder = Run({"compare", folder.Path(), OrvaTest::kInstalledVersion});
+    EXPECT_EQ(3, onFolder.exitCode);
+    EXPECT_TRUE(Has(onFolder.err, " is a folder, not a versions file"));
 }
 
 TEST_F(OrvaVersions, WrongUseIsExplained) {

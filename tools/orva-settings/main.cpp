@@ -2,6 +2,7 @@
 // staff and add-on developers. Works on the files directly, in the same
 // format the add-ons read and write.
 #include "BW_File.hpp"
+#include "BW_SettingsFile.hpp"
 #include "BW_SettingsFormat.hpp"
 #include "IO.hpp"
 #include "ToolText.hpp"
@@ -28,14 +29,15 @@ const char kUsageText[] =
     "  --store suite      the settings shared by every add-on of the suite (OrvaPlugins.cfg, default)\n"
     "  --store addon NAME the settings file of one add-on (NAME.cfg, e.g. OrvaSuiteLibrary_220)\n"
     "  --file PATH        any settings file\n"
-    "  --force            write back a file that could not be read completely (drops what follows the "
-    "damage)\n"
+    "  --force            accepted for older scripts; a damaged file is always kept as a backup first\n"
     "  --raw              print values as they are; by default line breaks, tabs and backslashes are\n"
     "                     shown escaped (\\n, \\r, \\t, \\\\)\n"
     "  --help             this text\n"
     "\n"
     "The settings folder is $ORVA_SETTINGS_DIR, else $XDG_CONFIG_HOME/OrvaSuite, else ~/.config/OrvaSuite.\n"
-    "exit status: 0 done, 1 key not found, 2 usage error, 3 file error, 4 damaged file\n";
+    "set and remove change the file as the add-ons do: under its lock (FILE.lock), never over a file\n"
+    "that cannot be read, and a damaged file is first kept as FILE.damaged-N beside it.\n"
+    "exit status: 0 done, 1 key not found, 2 usage error, 3 file error, 4 damaged file (list)\n";
 
 struct Options {
     std::string file;      // explicit path, or empty
@@ -127,64 +129,111 @@ bool ResolveLocation(const Options& options, BW_Location& location, std::string&
     return true;
 }
 
-struct LoadedFile {
-    BW_List<BW_Setting> records;
-    bool exists = false;
-    bool damaged = false;
-    unsigned long damageOffset = 0;
+std::string Path(const BW_Location& location) {
+    return ToUTF8(location);
+}
+
+void WarnDamaged(const BW_Location& location, const BW_SettingsFile_Content& file) {
+    std::fprintf(stderr,
+                 "orva-settings: warning: %s is damaged at byte %lu; the %ld record(s) before it are shown, "
+                 "anything after it is not. A change keeps the file as it is in a backup beside it first.\n",
+                 Path(location).c_str(), file.damageOffset, file.records.count);
+}
+
+struct BackupSearch {
+    std::string prefix; // "NAME.damaged-"
+    std::vector<std::string> names;
 };
 
-bool LoadFile(const BW_Location& location, LoadedFile& file, std::string& error) {
-    unsigned long size = 0;
-    if (BW_File::ReadBin(location, nullptr, &size, &file.exists, 0) != 0) {
-        error = "cannot read " + ToUTF8(location);
-        return false;
-    }
-    if (!file.exists || size == 0)
-        return true;
-    std::vector<char> buffer(size);
-    unsigned long read = size;
-    if (BW_File::ReadBin(location, buffer.data(), &read, nullptr, 0) != 0 || read != size) {
-        error = "cannot read " + ToUTF8(location);
-        return false;
-    }
-    file.damaged = !BW_SettingsFormat_Decode(buffer.data(), size, file.records, &file.damageOffset);
+bool BackupEnumProc(IO::Folder&, const IO::Name& name, bool isFolder, void* userData) {
+    BackupSearch& search = *static_cast<BackupSearch*>(userData);
+    const std::string text = name.ToString().ToUTF8();
+    if (!isFolder && text.compare(0, search.prefix.size(), search.prefix) == 0)
+        search.names.push_back(text);
     return true;
 }
 
-void WarnDamaged(const BW_Location& location, const LoadedFile& file) {
-    std::fprintf(stderr,
-                 "orva-settings: warning: %s is damaged at byte %lu; the %ld record(s) before it are shown, "
-                 "anything after it is not\n",
-                 ToUTF8(location).c_str(), file.damageOffset, file.records.count);
-}
-
-long FindKey(const BW_List<BW_Setting>& records, const BW_String& key) {
-    for (long i = 0; i < records.count; ++i)
-        if (BW_String::Compare(records[i].key, 0, key, 0, 0) == 0)
-            return i;
-    return -1;
+// The backups that earlier changes kept of the file in its damaged forms.
+void NoteBackups(const BW_Location& location) {
+    IO::Location target;
+    if (IO::FileSystem::ResolveLinks(location, &target) != NoError)
+        return;
+    IO::Name name;
+    if (target.MoveLastLocalName(&name) != NoError)
+        return;
+    BackupSearch search{name.ToString().ToUTF8() + ".damaged-", {}};
+    IO::Folder folder(target);
+    if (folder.GetStatus() != NoError)
+        return;
+    folder.Enumerate(BackupEnumProc, &search);
+    const std::string where = Path(BW_Location(target));
+    for (const std::string& backup : search.names)
+        std::fprintf(stderr,
+                     "orva-settings: note: %s/%s keeps this file as it was when a change replaced it "
+                     "in a damaged form\n",
+                     where == "/" ? "" : where.c_str(), backup.c_str());
 }
 
 bool IsStorableKey(const std::string& key) {
     return !key.empty() && key.find_first_of(":\r\n") == std::string::npos;
 }
 
-// Settings files hold one byte per character in the default 8-bit encoding.
-bool FitsDefaultEncoding(const BW_String& text) {
-    if (text.data == nullptr || text.length == 0)
-        return true;
-    const long bytes = BW_String::ConvertChangeEncoding(
-        BW_String::Encoding_UTF16LE, reinterpret_cast<const char*>(text.data),
-        static_cast<long>(text.length) * 2, BW_String::Encoding_Default, nullptr, 0, false, false);
-    return bytes == static_cast<long>(text.length);
+// What set and remove do to the file's records, under its lock.
+struct Change {
+    bool remove;
+    BW_String key;
+    BW_String value;
+    bool found = false;
+};
+
+bool ChangeEditProc(BW_List<BW_Setting>& records, void* userData) {
+    Change& change = *static_cast<Change*>(userData);
+    const long index = BW_SettingsFile_FindKey(records, change.key);
+    change.found = index >= 0;
+    if (change.remove) {
+        if (index < 0)
+            return false;
+        records.DeleteData(index);
+    } else if (index >= 0) {
+        records[index].value = change.value;
+    } else {
+        records.AddData(BW_Setting(change.key, change.value), -1);
+    }
+    return true;
 }
 
-int Save(const BW_Location& location, const BW_List<BW_Setting>& records) {
-    BW_CString bytes;
-    BW_SettingsFormat_Encode(records, bytes);
-    if (BW_File::ReplaceBin(location, bytes.data, static_cast<long>(bytes.length)) != 0)
-        return Fail(kFileError, "cannot write " + ToUTF8(location));
+int ApplyChange(const BW_Location& location, Change& change, const std::string& keyText) {
+    BW_SettingsFile_Report report;
+    const int result = BW_SettingsFile_Update(location, ChangeEditProc, &change, &report);
+    const std::string path = Path(report.target.length > 0 ? report.target : location);
+    switch (report.failedStep) {
+    case BW_SettingsFile_Locking:
+        if (result == BW_File::Result_Busy)
+            return Fail(kFileError, path + " is being changed by another program: its lock (" + path +
+                                        ".lock) was not free in time; nothing was changed");
+        return Fail(kFileError, "cannot write " + path + ": its lock file " + path +
+                                    ".lock cannot be made; nothing was changed");
+    case BW_SettingsFile_Reading:
+        return Fail(kFileError, "cannot read " + path + "; nothing was changed");
+    case BW_SettingsFile_KeepingBackup:
+        return Fail(kFileError, path +
+                                    " is damaged and no backup of it can be written beside it; nothing was "
+                                    "changed");
+    case BW_SettingsFile_Writing:
+        return Fail(kFileError, "cannot write " + path + "; it is as it was");
+    default:
+        break;
+    }
+    if (result != BW_File::Result_Success)
+        return Fail(kFileError, "cannot change " + path);
+    if (change.remove && !change.found)
+        return Fail(kNotFound, "no key '" + keyText + "' in " + path);
+    if (report.backupMade)
+        std::fprintf(
+            stderr,
+            "orva-settings: warning: %s was damaged at byte %lu; it is kept as it was in %s, and the "
+            "%ld record(s) before the damage were saved with the change\n",
+            path.c_str(), report.damageOffset, Path(report.backup).c_str(), report.recordsRead);
     return kOk;
 }
 
@@ -200,48 +249,41 @@ int Run(const Options& options) {
 
     BW_Location location;
     std::string error;
-    LoadedFile file;
-    if (!ResolveLocation(options, location, error) || !LoadFile(location, file, error))
+    if (!ResolveLocation(options, location, error))
         return Fail(kFileError, error);
+
+    if (verb == "set" || verb == "remove") {
+        Change change{verb == "remove", FromUTF8(cmd[1]), BW_String("")};
+        if (!change.remove) {
+            if (!IsStorableKey(cmd[1]))
+                return Fail(kUsage, "a key must not be empty nor contain ':' or a line break");
+            change.value = FromUTF8(cmd[2]);
+            if (!BW_SettingsFormat_FitsEncoding(change.key) || !BW_SettingsFormat_FitsEncoding(change.value))
+                return Fail(kUsage, "the key or value holds characters that settings files cannot store "
+                                    "(one byte per character, Latin-1)");
+        }
+        return ApplyChange(location, change, cmd[1]);
+    }
+
+    BW_SettingsFile_Content file;
+    if (BW_SettingsFile_Read(location, file) != BW_File::Result_Success)
+        return Fail(kFileError, "cannot read " + Path(location));
     if (file.damaged)
         WarnDamaged(location, file);
 
     if (verb == "list") {
+        NoteBackups(location);
         for (long i = 0; i < file.records.count; ++i)
             std::printf("%s = %s\n", Shown(file.records[i].key, options.raw).c_str(),
                         Shown(file.records[i].value, options.raw).c_str());
         return file.damaged ? kDamaged : kOk;
     }
 
-    const BW_String key = FromUTF8(cmd[1]);
-    const long index = FindKey(file.records, key);
-    if (verb == "get") {
-        if (index < 0)
-            return Fail(kNotFound, "no key '" + cmd[1] + "' in " + ToUTF8(location));
-        std::printf("%s\n", Shown(file.records[index].value, options.raw).c_str());
-        return kOk;
-    }
-
-    if (file.damaged && !options.force)
-        return Fail(kDamaged,
-                    "not changed: saving would drop everything after the damage (use --force to do it)");
-    if (verb == "remove") {
-        if (index < 0)
-            return Fail(kNotFound, "no key '" + cmd[1] + "' in " + ToUTF8(location));
-        file.records.DeleteData(index);
-        return Save(location, file.records);
-    }
-    if (!IsStorableKey(cmd[1]))
-        return Fail(kUsage, "a key must not be empty nor contain ':' or a line break");
-    const BW_String value = FromUTF8(cmd[2]);
-    if (!FitsDefaultEncoding(key) || !FitsDefaultEncoding(value))
-        return Fail(kUsage, "the key or value holds characters that settings files cannot store "
-                            "(one byte per character, Latin-1)");
-    if (index >= 0)
-        file.records[index].value = value;
-    else
-        file.records.AddData(BW_Setting(key, value), -1);
-    return Save(location, file.records);
+    const long index = BW_SettingsFile_FindKey(file.records, FromUTF8(cmd[1]));
+    if (index < 0)
+        return Fail(kNotFound, "no key '" + cmd[1] + "' in " + Path(location));
+    std::printf("%s\n", Shown(file.records[index].value, options.raw).c_str());
+    return kOk;
 }
 
 } // namespace

@@ -43,9 +43,11 @@ int RunCompare(const std::string& path, const std::string& installedVersion) {
                      installedVersion.c_str());
         return kExitBadVersion;
     }
-    BW_List<BW_String> lines;
+    BW_String text;
+    long firstOffer = -1;
+    int result = 0;
     std::string error;
-    if (!ReadVersionsInput(path, lines, error)) {
+    if (!JudgeVersionsInput(path, installedText, text, firstOffer, result, error)) {
         std::fprintf(stderr, "orva-versions: %s\n", error.c_str());
         return kExitFileError;
     }
@@ -53,6 +55,9 @@ int RunCompare(const std::string& path, const std::string& installedVersion) {
     BW_String installedDate = Field(installed, 3);
     std::printf("installed: %s (released %s)\n", ToUTF8(installedText).c_str(),
                 ToUTF8(BW_AddonUpdate_FormatDate(installedDate)).c_str());
+    BW_List<BW_String> lines;
+    if (text.data != nullptr)
+        text.SplitLines(lines, true, true);
     BW_List<BW_String> fields;
     for (long i = 0; i < lines.count; ++i) {
         lines[i].SplitBySpaces(fields);
@@ -70,12 +75,18 @@ int RunCompare(const std::string& path, const std::string& installedVersion) {
         std::printf("line %ld: %s\n    %s\n", i + 1, ToUTF8(lines[i]).c_str(), verdict.c_str());
     }
 
-    long firstOffer = -1;
-    const int result = BW_AddonUpdate_Evaluate(installedText, lines, &firstOffer);
-    if (result == BW_AddonUpdate_UpdateAvailable) {
+    switch (result) {
+    case BW_AddonUpdate_UpdateAvailable:
         std::printf("update available (line %ld)\n", firstOffer + 1);
         return kExitOk;
+    case BW_AddonUpdate_UpToDate:
+        std::printf("up to date: no line offers a later release of this add-on\n");
+        return kExitFindings;
+    default:
+        // What the update check reports as a failed check, never as "up to date".
+        std::printf("not a versions file: %s; the update check fails on it\n",
+                    error.empty() ? "no line is an add-on line (NAME VERSION (ACnnn) DD/MM/YYYY)"
+                                  : error.c_str());
+        return kExitNotVersionsFile;
     }
-    std::printf("up to date: no line offers a later release of this add-on\n");
-    return kExitFindings;
 }

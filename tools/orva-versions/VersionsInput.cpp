@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,26 +47,64 @@ std::string WhyNotText(const BW_Location& location) {
     return "cannot be read as text";
 }
 
-} // namespace
-
-bool ReadVersionsInput(const std::string& path, BW_List<BW_String>& lines, std::string& error) {
+bool IsFolder(const std::string& path, std::string& error) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         error = path + " is a folder, not a versions file";
-        return false;
+        return true;
     }
+    return false;
+}
+
+// Why the file at path cannot be opened, for BW_File's code.
+std::string WhyNotRead(const std::string& path, int result) {
+    switch (result) {
+    case BW_File::Result_NotFound:
+        return path + ": no such file";
+    case BW_File::Result_AccessDenied:
+        return path + ": permission denied";
+    default:
+        return path + " cannot be read";
+    }
+}
+
+} // namespace
+
+bool ReadVersionsInput(const std::string& path, BW_List<BW_String>& lines, std::string& error) {
+    if (IsFolder(path, error))
+        return false;
     const BW_Location location = LocationOfPath(path);
-    switch (BW_AddonUpdate_ReadVersionsText(location, lines)) {
+    const int result = BW_AddonUpdate_ReadVersionsText(location, lines);
+    if (result == BW_File::Result_Success)
+        return true;
+    error = result == BW_File::Result_NotFound || result == BW_File::Result_AccessDenied
+                ? WhyNotRead(path, result)
+                : path + " " + WhyNotText(location);
+    return false;
+}
+
+bool JudgeVersionsInput(const std::string& path, const BW_String& installed, BW_String& text,
+                        long& firstOffer, int& verdict, std::string& error) {
+    if (IsFolder(path, error))
+        return false;
+    int readResult = 0;
+    verdict = BW_AddonUpdate_JudgeFile(LocationOfPath(path), installed, text, &firstOffer, &readResult);
+    switch (readResult) {
     case BW_File::Result_Success:
         return true;
-    case BW_File::Result_NotFound:
-        error = path + ": no such file";
+    case BW_AddonUpdate_TextNotDecoded:
+        error = path + " is no text in the encoding its byte-order mark names";
+        return true;
+    case BW_AddonUpdate_TextTooLarge:
+        error = path + " is larger than the " +
+                std::to_string(BW_AddonUpdate_MaxVersionsFileBytes / 1024 / 1024) +
+                " MiB the update check downloads: the check fails";
         return false;
-    case BW_File::Result_AccessDenied:
-        error = path + ": permission denied";
+    case BW_AddonUpdate_TextNoMemory:
+        error = path + " does not fit in memory";
         return false;
     default:
-        error = path + " " + WhyNotText(location);
+        error = WhyNotRead(path, readResult);
         return false;
     }
 }

@@ -26,14 +26,19 @@ const char kUsageText[] =
     "                  tell whether the file offers an update to the installed add-on whose version\n"
     "                  string is given, e.g. \"OrvaSuiteLibrary 22.0.4.2200 (AC220) 03/08/2018\", by the\n"
     "                  rule of the add-ons' update check: an add-on line with the same name, host mark,\n"
-    "                  edition (\"Edu\") and first version number, and a later release date\n"
+    "                  edition (\"Edu\") and first version number, and a later release date; a file\n"
+    "                  with no add-on line at all (an error page, random bytes) is no versions file,\n"
+    "                  which the update check reports as a failed check\n"
     "\n"
-    "FILE is read as UTF-8 unless it begins with a byte-order mark.\n"
+    "check reads FILE as UTF-8 unless it begins with a byte-order mark; compare reads it as the\n"
+    "update check does: by its byte-order mark, else as UTF-8 when it is UTF-8, else in the default\n"
+    "8-bit encoding (ISO-8859-1).\n"
     "\n"
     "exit status:\n"
-    "  check    0 no warnings, 1 warnings\n"
-    "  compare  0 an update is offered, 1 no update, 4 the version string is not an add-on version\n"
-    "  both     2 usage error, 3 the file cannot be read as text\n";
+    "  check    0 no warnings, 1 warnings, 3 the file cannot be read as text\n"
+    "  compare  0 an update is offered, 1 up to date, 3 the file cannot be read,\n"
+    "           4 the version string is not an add-on version, 5 the file is not a versions file\n"
+    "  both     2 usage error\n";
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "orva-versions: %s (see --help)\n", message.c_str());

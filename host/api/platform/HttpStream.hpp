@@ -6,7 +6,11 @@
 //                    while bytes remain and the client keeps reading;
 //   kErrorOccurred   the transfer failed (after every byte received was read);
 //   kEndEncountered  the body is complete and has all been read.
-// Whatever the status code, the body the server sends is the body read.
+// Whatever the status code, the body the server sends is the body read;
+// ResponseStatus tells the status, for the client to judge.
+// A redirect never leads from https to http: the transfer fails instead.
+// HTTPS verifies the certificate against the system's authorities, or those
+// of the file named by SSL_CERT_FILE when that variable is set.
 // The stream holds a bounded amount of unread body: while the client does
 // not read, the transfer waits.
 //
@@ -81,6 +85,9 @@ public:
     void Close();
 
     Status GetStatus() const;
+    // The status code of the final response (after the redirects followed),
+    // known from kOpenCompleted on; 0 while no response has begun.
+    int ResponseStatus() const;
     // Why the transfer failed, in words; empty while it has not.
     std::string ErrorText() const;
 

@@ -48,6 +48,7 @@ bool Dialog::IsSettled() const {
 }
 
 void Dialog::SetTitle(const GS::UniString& title) {
+    fixedTitle_ = false;
     if (title_ == title)
         return;
     title_ = title;
@@ -84,10 +85,33 @@ void Dialog::SetFocus(short item) {
 
 void Dialog::SetItemText(short item, const GS::UniString& text) {
     DialogItem* target = Item(item);
-    if (target == nullptr || target->text == text)
+    if (target == nullptr)
+        return;
+    target->fixedText = false;
+    if (target->text == text)
         return;
     target->text = text;
     Touch();
+}
+
+void Dialog::SetLanguage(const DialogResource& resource, int language) {
+    opening_.language = language;
+    bool changed = false;
+    const auto show = [&changed](GS::UniString& shown, const LocalisedText& text, int l) {
+        GS::UniString now = FromUtf8(text.For(l));
+        if (shown == now)
+            return;
+        shown = std::move(now);
+        changed = true;
+    };
+    if (fixedTitle_)
+        show(title_, resource.title, language);
+    for (DialogItem& item : items_)
+        if (item.fixedText)
+            if (const ItemResource* r = resource.FindItem(item.number))
+                show(item.text, r->text, language);
+    if (changed)
+        Touch();
 }
 
 void Dialog::SetItemVisible(short item, bool visible) {

@@ -17,6 +17,7 @@ struct DialogItem {
     ItemKind kind = ItemKind::Text;
     Rect rect;
     GS::UniString text;
+    bool fixedText = true; // still the resource's: follows a change of language
     bool visible = true;
     bool enabled = true;
     DG::Icon icon; // of an icon item
@@ -67,6 +68,10 @@ public:
     void EndMoveGrow();
     void SetFocus(short item);
     void SetItemText(short item, const GS::UniString& text);
+    // Shows the title and the item texts that are still the resource's
+    // (the add-on has not set them) in language; resource is the one the
+    // dialog was built from.
+    void SetLanguage(const DialogResource& resource, int language);
     void SetItemVisible(short item, bool visible); // DG_ALL_ITEMS too
     void SetItemEnabled(short item, bool enabled); // DG_ALL_ITEMS too
     void Redraw(short item);                       // DG_ALL_ITEMS too
@@ -90,6 +95,7 @@ private:
     Opening opening_;
     short resourceNumber_;
     GS::UniString title_;
+    bool fixedTitle_ = true;
     short width_;
     short height_;
     short focus_ = DG_NO_ITEM;

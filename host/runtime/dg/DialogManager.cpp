@@ -1,6 +1,5 @@
 #include "dg/DialogManager.hpp"
 
-#include "HostLanguage.hpp"
 #include "HostTexts.hpp"
 #include "screen/Screen.hpp"
 #include "screen/User.hpp"
@@ -60,10 +59,20 @@ std::shared_ptr<Dialog> DialogManager::Open(bool modal, GSResModule resModule, s
     opening.iconModule = iconModule;
     opening.callback = callback;
     opening.userData = userData;
-    opening.language = HostLanguage();
+    opening.language = resources_.Language(resModule);
     auto dialog = std::make_shared<Dialog>(opening, *resource);
     open_[id] = dialog;
     return dialog;
+}
+
+void DialogManager::SetModuleLanguage(GSResModule module, int language) {
+    resources_.SetLanguage(module, language);
+    for (auto& [id, dialog] : open_) {
+        if (dialog->ResModule() != module || !dialog->IsOpen())
+            continue;
+        if (const DialogResource* resource = resources_.FindDialog(module, dialog->ResourceNumber()))
+            dialog->SetLanguage(*resource, resources_.Language(module));
+    }
 }
 
 short DialogManager::Dispatch(Dialog& dialog, short message, short item) {

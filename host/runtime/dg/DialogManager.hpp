@@ -21,6 +21,9 @@ public:
     static DialogManager& Get();
 
     ResourceStore& Resources() { return resources_; }
+    // The language of module's resources from now on (-1: the host's
+    // again); the module's open dialogs show their fixed texts in it.
+    void SetModuleLanguage(GSResModule module, int language);
 
     short RunModal(GSResModule resModule, short resId, GSResModule iconModule, DGDialCallBack callback,
                    DGUserData userData);

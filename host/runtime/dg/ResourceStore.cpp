@@ -1,5 +1,6 @@
 #include "dg/ResourceStore.hpp"
 
+#include "HostLanguage.hpp"
 #include "dg/DialogResourceReader.hpp"
 #include "dg/IconResourceReader.hpp"
 
@@ -47,6 +48,19 @@ void ResourceStore::Set(GSResModule module, DialogResourceTable dialogs, IconRes
 
 void ResourceStore::Forget(GSResModule module) {
     modules_.erase(module);
+    languages_.erase(module);
+}
+
+void ResourceStore::SetLanguage(GSResModule module, int language) {
+    if (language < 0)
+        languages_.erase(module);
+    else
+        languages_[module] = language;
+}
+
+int ResourceStore::Language(GSResModule module) const {
+    auto found = languages_.find(module);
+    return found != languages_.end() ? found->second : HostLanguage();
 }
 
 const DialogResource* ResourceStore::FindDialog(GSResModule module, short number) const {

@@ -22,7 +22,13 @@ public:
     bool Load(GSResModule module, const std::string& folder, std::vector<ResourceError>& errors);
     void Set(GSResModule module, DialogResourceTable dialogs, IconResourceTable icons,
              const std::string& folder = std::string());
+    // Forgets the module's resources and its language.
     void Forget(GSResModule module);
+
+    // The language the module's fixed texts are shown in: the one set for
+    // it, else the host's (HostLanguage()). -1 sets none.
+    void SetLanguage(GSResModule module, int language);
+    int Language(GSResModule module) const;
 
     const DialogResource* FindDialog(GSResModule module, short number) const;
     const IconResource* FindIcon(GSResModule module, short number) const;
@@ -36,6 +42,7 @@ private:
         IconResourceTable icons;
     };
     std::map<GSResModule, Module> modules_;
+    std::map<GSResModule, int> languages_; // set apart: a reload keeps it
 };
 
 } // namespace orva::dg

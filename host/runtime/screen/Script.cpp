@@ -1,8 +1,8 @@
 #include "screen/Script.hpp"
 
 #include "HostTexts.hpp"
+#include "SmallTextFile.hpp"
 #include "TextLines.hpp"
-#include "dg/ResourceError.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -295,12 +295,23 @@ bool Script::Parse(const std::string& utf8, const std::string& name, Script& scr
 
 bool Script::Load(const std::string& path, Script& script, std::string& error) {
     std::string bytes;
-    dg::ResourceError readError;
-    if (!dg::ReadResourceFile(path, bytes, readError)) {
-        error = Format(HostText::ScriptCannotRead, {path});
+    switch (ReadSmallTextFile(path, bytes)) {
+    case SmallTextFile::Read:
+        return Parse(bytes, path, script, error);
+    case SmallTextFile::Folder:
+        error = Format(HostText::ScriptIsFolder, {path});
         return false;
+    case SmallTextFile::TooLarge:
+        error = Format(HostText::ScriptTooLarge, {path});
+        return false;
+    case SmallTextFile::NotText:
+        error = Format(HostText::ScriptNotText, {path});
+        return false;
+    case SmallTextFile::CannotRead:
+        break;
     }
-    return Parse(bytes, path, script, error);
+    error = Format(HostText::ScriptCannotRead, {path});
+    return false;
 }
 
 } // namespace orva::screen

@@ -80,9 +80,10 @@ void ScriptUser::Log(const std::string& text) {
     out_.flush();
 }
 
-void ScriptUser::Played(const ScriptStep& step) {
+const ScriptStep& ScriptUser::Take() {
+    const ScriptStep& step = script_.Steps()[cursor_++];
     Log(Format(HostText::ScriptStepLine, {std::to_string(step.line), step.source}) + "\n");
-    ++next_;
+    return step;
 }
 
 bool ScriptUser::Fail(const ScriptStep* step, const std::string& message) {
@@ -101,11 +102,11 @@ std::string ScriptUser::Situation(Asked asked, const Screen& screen) const {
     case Asked::Window:
         return Format(HostText::SeenModalWaiting, {WindowName(*screen.Asking())});
     case Asked::Alert:
-        return Format(HostText::SeenAlert, {Q(alert_->largeText)});
+        return Format(HostText::SeenAlert, {Q(context_.alert->largeText)});
     case Asked::Save:
-        return Format(HostText::SeenSave, {Q(save_->title)});
+        return Format(HostText::SeenSave, {Q(context_.save->title)});
     case Asked::Folder:
-        return Format(HostText::SeenFolder, {Q(folder_->title)});
+        return Format(HostText::SeenFolder, {Q(context_.folder->title)});
     case Asked::Host:
         break;
     }
@@ -117,13 +118,13 @@ std::string ScriptUser::Situation(Asked asked, const Screen& screen) const {
 }
 
 std::string ScriptUser::SubjectName() const {
-    switch (subject_.kind) {
+    switch (context_.subject.kind) {
     case Subject::Kind::Window: {
-        const dg::Dialog* window = dg::DialogManager::Get().Find(subject_.window);
+        const dg::Dialog* window = dg::DialogManager::Get().Find(context_.subject.window);
         return window != nullptr ? WindowName(*window) : Text(HostText::SubjectClosedWindow);
     }
     case Subject::Kind::Menu:
-        return Format(HostText::SubjectMenu, {std::to_string(subject_.menu)});
+        return Format(HostText::SubjectMenu, {std::to_string(context_.subject.menu)});
     case Subject::Kind::Alert:
         return Text(HostText::SubjectAlert);
     case Subject::Kind::Save:
@@ -159,7 +160,7 @@ std::string ScriptUser::Expand(const ScriptStep& step, const std::string& text, 
     return out;
 }
 
-ScriptUser::Outcome ScriptUser::PlaySubject(const ScriptStep& step, Asked asked, const Screen& screen) {
+bool ScriptUser::PlaySubject(const ScriptStep& step, Asked asked, const Screen& screen) {
     switch (step.verb) {
     case Verb::Window: {
         const dg::Dialog* window = nullptr;
@@ -167,13 +168,11 @@ ScriptUser::Outcome ScriptUser::PlaySubject(const ScriptStep& step, Asked asked,
             window = screen.Asking();
         else if (asked == Asked::Host)
             window = screen.FindWindow(static_cast<short>(step.number));
-        if (window == nullptr) {
-            Fail(&step, Format(HostText::ScriptExpectedWindow,
-                               {std::to_string(step.number), Situation(asked, screen)}));
-            return Outcome::Failed;
-        }
-        subject_ = Subject{Subject::Kind::Window, window->Id(), 0};
-        break;
+        if (window == nullptr)
+            return Fail(&step, Format(HostText::ScriptExpectedWindow,
+                                      {std::to_string(step.number), Situation(asked, screen)}));
+        context_.subject = Subject{Subject::Kind::Window, window->Id(), 0};
+        return true;
     }
     case Verb::Alert:
     case Verb::Save:
@@ -185,91 +184,88 @@ ScriptUser::Outcome ScriptUser::PlaySubject(const ScriptStep& step, Asked asked,
             const HostText message = step.verb == Verb::Alert  ? HostText::ScriptExpectedAlert
                                      : step.verb == Verb::Save ? HostText::ScriptExpectedSave
                                                                : HostText::ScriptExpectedFolder;
-            Fail(&step, Format(message, {Situation(asked, screen)}));
-            return Outcome::Failed;
+            return Fail(&step, Format(message, {Situation(asked, screen)}));
         }
-        subject_.kind = step.verb == Verb::Alert  ? Subject::Kind::Alert
-                        : step.verb == Verb::Save ? Subject::Kind::Save
-                                                  : Subject::Kind::Folder;
-        break;
+        context_.subject.kind = step.verb == Verb::Alert  ? Subject::Kind::Alert
+                                : step.verb == Verb::Save ? Subject::Kind::Save
+                                                          : Subject::Kind::Folder;
+        return true;
     }
-    case Verb::Menu: {
+    default: {
         const MenuView* found = nullptr;
         const std::vector<MenuView> menus = screen.Menus();
         for (const MenuView& menu : menus)
             if (step.hasText ? menu.title.ToUTF8() == step.text : menu.number == step.number)
                 found = &menu;
-        if (found == nullptr) {
-            Fail(&step, Format(HostText::ScriptNoSuchMenu,
-                               {step.hasText ? Quoted(step.text) : std::to_string(step.number)}));
-            return Outcome::Failed;
-        }
-        subject_ = Subject{Subject::Kind::Menu, 0, found->number};
+        if (found == nullptr)
+            return Fail(&step, Format(HostText::ScriptNoSuchMenu,
+                                      {step.hasText ? Quoted(step.text) : std::to_string(step.number)}));
+        context_.subject = Subject{Subject::Kind::Menu, 0, found->number};
         menu_ = found->number;
-        break;
+        return true;
     }
-    default:
-        return Outcome::Action;
     }
-    Played(step);
-    return Outcome::Next;
 }
 
-ScriptUser::Outcome ScriptUser::Play(Asked asked, const Screen& screen) {
+bool ScriptUser::Play(Asked asked, const Screen& screen) {
     for (;;) {
-        const ScriptStep* step = Current();
+        if (Failed())
+            return false;
+        const ScriptStep* step = Peek();
         if (step == nullptr)
-            return Outcome::Action;
+            return true;
         switch (step->verb) {
         case Verb::Window:
         case Verb::Alert:
         case Verb::Save:
         case Verb::Folder:
         case Verb::Menu:
-            if (PlaySubject(*step, asked, screen) == Outcome::Failed)
-                return Outcome::Failed;
+            if (!PlaySubject(Take(), asked, screen))
+                return false;
             break;
         case Verb::Expect:
-            if (!Check(*step, screen))
-                return Outcome::Failed;
-            Played(*step);
+            if (!Check(Take(), screen))
+                return false;
             break;
         case Verb::Wait:
         case Verb::WaitWindow:
-        case Verb::WaitClosed: {
-            const Screen::WaitEnd end = Wait(*step, screen);
-            if (end != Screen::WaitEnd::Done) {
-                const bool appear = step->verb == Verb::WaitWindow;
-                const HostText message =
-                    end == Screen::WaitEnd::TimeUp
-                        ? (appear ? HostText::ScriptWindowDidNotAppear : HostText::ScriptWindowDidNotClose)
-                        : (appear ? HostText::ScriptWindowCannotAppear : HostText::ScriptWindowCannotClose);
-                Fail(step, Format(message, {std::to_string(step->number), Seconds(step->seconds),
-                                            Situation(asked, screen)}));
-                return Outcome::Failed;
-            }
-            Played(*step);
+        case Verb::WaitClosed:
+            if (!PlayWait(Take(), asked, screen))
+                return false;
             break;
-        }
         default:
-            return Outcome::Action;
+            return true;
         }
     }
 }
 
-Screen::WaitEnd ScriptUser::Wait(const ScriptStep& step, const Screen& screen) {
+bool ScriptUser::PlayWait(const ScriptStep& step, Asked asked, const Screen& screen) {
     using End = Screen::WaitEnd;
-    if (step.verb == Verb::Wait) {
-        screen.Wait([] { return false; }, step.seconds);
-        return End::Done;
-    }
+    // Whatever comes up while the loop turns is answered by the steps after
+    // this one; once one of them has failed there is nothing left to wait for.
     const short number = static_cast<short>(step.number);
-    if (step.verb == Verb::WaitClosed)
-        return screen.Wait([&] { return screen.FindWindow(number) == nullptr; }, step.seconds);
-    const End end = screen.Wait([&] { return screen.FindWindow(number) != nullptr; }, step.seconds);
-    if (end == End::Done)
-        subject_ = Subject{Subject::Kind::Window, screen.FindWindow(number)->Id(), 0};
-    return end;
+    std::function<bool()> done = [this] { return Failed(); };
+    if (step.verb == Verb::WaitWindow)
+        done = [&] { return Failed() || screen.FindWindow(number) != nullptr; };
+    else if (step.verb == Verb::WaitClosed)
+        done = [&] { return Failed() || screen.FindWindow(number) == nullptr; };
+    const End end = screen.Wait(done, step.seconds);
+    if (Failed())
+        return false;
+    if (step.verb == Verb::Wait)
+        return true;
+    if (end == End::Done) {
+        if (step.verb == Verb::WaitWindow)
+            context_.subject = Subject{Subject::Kind::Window, screen.FindWindow(number)->Id(), 0};
+        return true;
+    }
+    const bool appear = step.verb == Verb::WaitWindow;
+    const HostText message =
+        end == End::TimeUp
+            ? (appear ? HostText::ScriptWindowDidNotAppear : HostText::ScriptWindowDidNotClose)
+            : (appear ? HostText::ScriptWindowCannotAppear : HostText::ScriptWindowCannotClose);
+    return Fail(&step, Format(message, {std::to_string(step.number), Seconds(step.seconds),
+                                        Situation(asked, screen)}));
 }
 
 bool ScriptUser::Check(const ScriptStep& step, const Screen& screen) {
@@ -288,24 +284,26 @@ bool ScriptUser::Check(const ScriptStep& step, const Screen& screen) {
     case Property::AlertSmall:
     case Property::AlertButton:
     case Property::AlertButtons:
-        return subject_.kind == Subject::Kind::Alert && alert_ != nullptr ? CheckAlert(step)
-                                                                          : wrong(HostText::NeedAlert);
+        return context_.subject.kind == Subject::Kind::Alert && context_.alert != nullptr
+                   ? CheckAlert(step)
+                   : wrong(HostText::NeedAlert);
     case Property::SaveName:
     case Property::Filters:
     case Property::Filter:
-        return subject_.kind == Subject::Kind::Save && save_ != nullptr ? CheckFileDialog(step)
-                                                                        : wrong(HostText::NeedSave);
+        return context_.subject.kind == Subject::Kind::Save && context_.save != nullptr
+                   ? CheckFileDialog(step)
+                   : wrong(HostText::NeedSave);
     case Property::Folder:
-        return (subject_.kind == Subject::Kind::Save && save_ != nullptr) ||
-                       (subject_.kind == Subject::Kind::Folder && folder_ != nullptr)
+        return (context_.subject.kind == Subject::Kind::Save && context_.save != nullptr) ||
+                       (context_.subject.kind == Subject::Kind::Folder && context_.folder != nullptr)
                    ? CheckFileDialog(step)
                    : wrong(HostText::NeedFileDialog);
     default:
         break;
     }
-    switch (subject_.kind) {
+    switch (context_.subject.kind) {
     case Subject::Kind::Window: {
-        const dg::Dialog* window = dg::DialogManager::Get().Find(subject_.window);
+        const dg::Dialog* window = dg::DialogManager::Get().Find(context_.subject.window);
         if (window == nullptr)
             return Fail(&step, Text(HostText::ScriptSubjectClosed));
         return CheckWindow(step, *window);
@@ -313,17 +311,17 @@ bool ScriptUser::Check(const ScriptStep& step, const Screen& screen) {
     case Subject::Kind::Menu: {
         const std::vector<MenuView> menus = screen.Menus();
         for (const MenuView& menu : menus)
-            if (menu.number == subject_.menu)
+            if (menu.number == context_.subject.menu)
                 return CheckMenu(step, menu);
-        return Fail(&step, Format(HostText::ScriptNoSuchMenu, {std::to_string(subject_.menu)}));
+        return Fail(&step, Format(HostText::ScriptNoSuchMenu, {std::to_string(context_.subject.menu)}));
     }
     case Subject::Kind::Alert:
-        if (step.property == Property::Title && alert_ != nullptr)
+        if (step.property == Property::Title && context_.alert != nullptr)
             return CheckAlert(step);
         break;
     case Subject::Kind::Save:
     case Subject::Kind::Folder:
-        if (step.property == Property::Title && (save_ != nullptr || folder_ != nullptr))
+        if (step.property == Property::Title && (context_.save != nullptr || context_.folder != nullptr))
             return CheckFileDialog(step);
         break;
     case Subject::Kind::None:
@@ -467,7 +465,7 @@ bool ScriptUser::CheckMenu(const ScriptStep& step, const MenuView& menu) {
 
 bool ScriptUser::CheckAlert(const ScriptStep& step) {
     std::string problem;
-    const AlertView& a = *alert_;
+    const AlertView& a = *context_.alert;
     switch (step.property) {
     case Property::Title:
         return SameText(Text(HostText::ScriptWhatTitle), step.text, a.title.ToUTF8(), problem) ||
@@ -495,8 +493,8 @@ bool ScriptUser::CheckAlert(const ScriptStep& step) {
 
 bool ScriptUser::CheckFileDialog(const ScriptStep& step) {
     std::string problem;
-    const GS::UniString& title = save_ != nullptr ? save_->title : folder_->title;
-    const IO::Location& folder = save_ != nullptr ? save_->folder : folder_->folder;
+    const GS::UniString& title = context_.save != nullptr ? context_.save->title : context_.folder->title;
+    const IO::Location& folder = context_.save != nullptr ? context_.save->folder : context_.folder->folder;
     switch (step.property) {
     case Property::Title:
         return SameText(Text(HostText::ScriptWhatTitle), step.text, title.ToUTF8(), problem) ||
@@ -508,16 +506,17 @@ bool ScriptUser::CheckFileDialog(const ScriptStep& step) {
                       Fail(&step, problem));
     }
     case Property::SaveName:
-        return SameText(Text(HostText::ScriptWhatName), step.text, save_->name.ToUTF8(), problem) ||
+        return SameText(Text(HostText::ScriptWhatName), step.text, context_.save->name.ToUTF8(), problem) ||
                Fail(&step, problem);
     case Property::Filters:
         return SameValue(Text(HostText::ScriptWhatFilters), std::to_string(step.number),
-                         std::to_string(save_->filters.size()), problem) ||
+                         std::to_string(context_.save->filters.size()), problem) ||
                Fail(&step, problem);
     default: {
         const std::size_t index = static_cast<std::size_t>(step.number - 1);
-        const std::string seen =
-            index < save_->filters.size() ? save_->filters[index].description.ToUTF8() : std::string();
+        const std::string seen = index < context_.save->filters.size()
+                                     ? context_.save->filters[index].description.ToUTF8()
+                                     : std::string();
         return SameText(Format(HostText::ScriptWhatFilter, {std::to_string(step.number)}), step.text, seen,
                         problem) ||
                Fail(&step, problem);
@@ -545,6 +544,36 @@ bool ScriptUser::CheckOpened(const ScriptStep& step) {
                               {DescribeOpenRequest(expected), DescribeOpenRequest(seen)}));
 }
 
+// Keeps what the steps were about while they answer a nested alert or file
+// dialog, and brings it back once it is answered.
+class ScriptUser::NestedContext {
+public:
+    explicit NestedContext(ScriptUser& user) : user_(user), outer_(user.context_) {}
+    ~NestedContext() { user_.context_ = outer_; }
+    NestedContext(const NestedContext&) = delete;
+    NestedContext& operator=(const NestedContext&) = delete;
+
+private:
+    ScriptUser& user_;
+    const Context outer_;
+};
+
+Action ScriptUser::HandOut(const ScriptStep& step, Action action) {
+    handedOut_.push_back({action, &step});
+    return action;
+}
+
+Action ScriptUser::Quit(const ScriptStep* quit, const Screen& screen) {
+    if (const ScriptStep* left = Peek()) {
+        // Nothing is played once the host has ended.
+        Fail(left, Format(HostText::ScriptStepAfterQuit,
+                          {std::to_string(quit->line), Situation(Asked::Host, screen)}));
+        return Action::GiveUp();
+    }
+    Log(Text(HostText::ScriptFinished) + "\n");
+    return Action::Quit();
+}
+
 Action ScriptUser::NextAction(const Screen& screen) {
     if (Failed())
         return Action::GiveUp();
@@ -558,9 +587,9 @@ Action ScriptUser::NextAction(const Screen& screen) {
             menusDrawn_ = menus;
         }
     }
-    if (Play(asked, screen) == Outcome::Failed)
+    if (!Play(asked, screen))
         return Action::GiveUp();
-    const ScriptStep* step = Current();
+    const ScriptStep* step = Peek();
     if (step == nullptr) {
         if (asked == Asked::Window) {
             Fail(nullptr, Format(HostText::ScriptEndedWhile, {Situation(asked, screen)}));
@@ -573,37 +602,36 @@ Action ScriptUser::NextAction(const Screen& screen) {
     case Verb::Click:
     case Verb::Select:
     case Verb::Close: {
-        const dg::Dialog* window =
-            subject_.kind == Subject::Kind::Window ? dg::DialogManager::Get().Find(subject_.window) : nullptr;
+        const dg::Dialog* window = context_.subject.kind == Subject::Kind::Window
+                                       ? dg::DialogManager::Get().Find(context_.subject.window)
+                                       : nullptr;
         if (window == nullptr) {
-            Fail(step, Text(subject_.kind == Subject::Kind::Window ? HostText::ScriptSubjectClosed
-                                                                   : HostText::ScriptNoSubjectWindow));
+            Fail(step,
+                 Text(context_.subject.kind == Subject::Kind::Window ? HostText::ScriptSubjectClosed
+                                                                     : HostText::ScriptNoSubjectWindow));
             return Action::GiveUp();
         }
-        Played(*step);
-        lastAction_ = step;
+        Take();
         if (step->verb == Verb::Click)
-            return Action::Click(window->Id(), static_cast<short>(step->number));
+            return HandOut(*step, Action::Click(window->Id(), static_cast<short>(step->number)));
         if (step->verb == Verb::Select)
-            return Action::SelectRow(window->Id(), static_cast<short>(step->number),
-                                     static_cast<short>(step->second));
-        return Action::CloseWindow(window->Id());
+            return HandOut(*step, Action::SelectRow(window->Id(), static_cast<short>(step->number),
+                                                    static_cast<short>(step->second)));
+        return HandOut(*step, Action::CloseWindow(window->Id()));
     }
     case Verb::Pick:
         if (menu_ == 0) {
             Fail(step, Text(HostText::ScriptNoSubjectMenu));
             return Action::GiveUp();
         }
-        Played(*step);
-        lastAction_ = step;
-        return Action::PickMenu(menu_, static_cast<short>(step->number));
+        Take();
+        return HandOut(*step, Action::PickMenu(menu_, static_cast<short>(step->number)));
     case Verb::Quit:
         if (asked == Asked::Window) {
             Fail(step, Format(HostText::ScriptCannotQuit, {Situation(asked, screen)}));
             return Action::GiveUp();
         }
-        Played(*step);
-        return Action::Quit();
+        return Quit(&Take(), screen);
     case Verb::Press:
         Fail(step, Format(HostText::ScriptNoAlert, {Situation(asked, screen)}));
         return Action::GiveUp();
@@ -613,103 +641,111 @@ Action ScriptUser::NextAction(const Screen& screen) {
     }
 }
 
-void ScriptUser::Refused(const Action&, const std::string& reason) {
-    Fail(lastAction_, Format(HostText::ScriptRefused, {reason}));
+void ScriptUser::Refused(const Action& action, const std::string& reason) {
+    auto same = [&](const Action& a) {
+        return a.kind == action.kind && a.window == action.window && a.item == action.item &&
+               a.row == action.row && a.menu == action.menu;
+    };
+    const ScriptStep* step = nullptr;
+    for (auto it = handedOut_.rbegin(); it != handedOut_.rend() && step == nullptr; ++it)
+        if (same(it->action))
+            step = it->step;
+    Fail(step, Format(HostText::ScriptRefused, {reason}));
 }
 
 short ScriptUser::Alert(const AlertView& alert) {
     if (Failed())
         return 0;
     Log(DrawAlert(alert));
-    const Subject before = subject_;
-    alert_ = &alert;
-    short pressed = 0;
+    const NestedContext nested(*this);
+    context_.alert = &alert;
     const Screen& screen = Screen::Get();
-    if (Play(Asked::Alert, screen) != Outcome::Failed) {
-        const ScriptStep* step = Current();
-        if (step == nullptr)
-            Fail(nullptr, Format(HostText::ScriptEndedWhile, {Situation(Asked::Alert, screen)}));
-        else if (step->verb != Verb::Press)
-            Fail(step, Format(step->verb == Verb::Choose || step->verb == Verb::Cancel
-                                  ? HostText::ScriptNoFileDialog
-                                  : HostText::ScriptAnswerAlert,
-                              {Situation(Asked::Alert, screen)}));
-        else if (!alert.HasButton(static_cast<short>(step->number)))
-            Fail(step, Format(HostText::ScriptNoSuchButton, {std::to_string(step->number)}));
-        else {
-            Played(*step);
-            pressed = static_cast<short>(step->number);
-        }
+    if (!Play(Asked::Alert, screen))
+        return 0;
+    const ScriptStep* step = Peek();
+    if (step == nullptr) {
+        Fail(nullptr, Format(HostText::ScriptEndedWhile, {Situation(Asked::Alert, screen)}));
+        return 0;
     }
-    alert_ = nullptr;
-    subject_ = before;
-    return pressed;
+    if (step->verb != Verb::Press) {
+        Fail(step,
+             Format(step->verb == Verb::Choose || step->verb == Verb::Cancel ? HostText::ScriptNoFileDialog
+                                                                             : HostText::ScriptAnswerAlert,
+                    {Situation(Asked::Alert, screen)}));
+        return 0;
+    }
+    Take();
+    if (!alert.HasButton(static_cast<short>(step->number))) {
+        Fail(step, Format(HostText::ScriptNoSuchButton, {std::to_string(step->number)}));
+        return 0;
+    }
+    return static_cast<short>(step->number);
 }
 
 std::optional<SaveChoice> ScriptUser::Save(const SaveDialogView& dialog) {
     if (Failed())
         return std::nullopt;
     Log(DrawSaveDialog(dialog));
-    const Subject before = subject_;
-    save_ = &dialog;
-    std::optional<SaveChoice> choice;
+    const NestedContext nested(*this);
+    context_.save = &dialog;
     const Screen& screen = Screen::Get();
-    if (Play(Asked::Save, screen) != Outcome::Failed) {
-        const ScriptStep* step = Current();
-        if (step == nullptr) {
-            Fail(nullptr, Format(HostText::ScriptEndedWhile, {Situation(Asked::Save, screen)}));
-        } else if (step->verb == Verb::Cancel) {
-            Played(*step);
-        } else if (step->verb != Verb::Choose) {
-            Fail(step, Format(HostText::ScriptAnswerFileDialog, {Situation(Asked::Save, screen)}));
-        } else if (step->second > 0 && static_cast<std::size_t>(step->second) > dialog.filters.size()) {
-            Fail(step, Format(HostText::ScriptNoSuchFilter,
-                              {std::to_string(step->second), std::to_string(dialog.filters.size())}));
-        } else {
-            bool ok = true;
-            const std::string path = Expand(*step, step->text, ok);
-            if (ok) {
-                Played(*step);
-                choice = SaveChoice{LocationOf(AgainstFolder(path, PathText(dialog.folder))),
-                                    step->second > 0 ? static_cast<std::size_t>(step->second - 1) : 0};
-            }
-        }
+    if (!Play(Asked::Save, screen))
+        return std::nullopt;
+    const ScriptStep* step = Peek();
+    if (step == nullptr) {
+        Fail(nullptr, Format(HostText::ScriptEndedWhile, {Situation(Asked::Save, screen)}));
+        return std::nullopt;
     }
-    save_ = nullptr;
-    subject_ = before;
-    return choice;
+    if (step->verb != Verb::Choose && step->verb != Verb::Cancel) {
+        Fail(step, Format(HostText::ScriptAnswerFileDialog, {Situation(Asked::Save, screen)}));
+        return std::nullopt;
+    }
+    Take();
+    if (step->verb == Verb::Cancel)
+        return std::nullopt;
+    if (step->second > 0 && static_cast<std::size_t>(step->second) > dialog.filters.size()) {
+        Fail(step, Format(HostText::ScriptNoSuchFilter,
+                          {std::to_string(step->second), std::to_string(dialog.filters.size())}));
+        return std::nullopt;
+    }
+    bool ok = true;
+    const std::string path = Expand(*step, step->text, ok);
+    if (!ok)
+        return std::nullopt;
+    return SaveChoice{LocationOf(AgainstFolder(path, PathText(dialog.folder))),
+                      step->second > 0 ? static_cast<std::size_t>(step->second - 1) : 0};
 }
 
 std::optional<IO::Location> ScriptUser::ChooseFolder(const FolderDialogView& dialog) {
     if (Failed())
         return std::nullopt;
     Log(DrawFolderDialog(dialog));
-    const Subject before = subject_;
-    folder_ = &dialog;
-    std::optional<IO::Location> folder;
+    const NestedContext nested(*this);
+    context_.folder = &dialog;
     const Screen& screen = Screen::Get();
-    if (Play(Asked::Folder, screen) != Outcome::Failed) {
-        const ScriptStep* step = Current();
-        if (step == nullptr) {
-            Fail(nullptr, Format(HostText::ScriptEndedWhile, {Situation(Asked::Folder, screen)}));
-        } else if (step->verb == Verb::Cancel) {
-            Played(*step);
-        } else if (step->verb != Verb::Choose) {
-            Fail(step, Format(HostText::ScriptAnswerFileDialog, {Situation(Asked::Folder, screen)}));
-        } else if (step->second > 0) {
-            Fail(step, Text(HostText::ScriptFolderHasNoFilter));
-        } else {
-            bool ok = true;
-            const std::string path = Expand(*step, step->text, ok);
-            if (ok) {
-                Played(*step);
-                folder = LocationOf(AgainstFolder(path, std::string()));
-            }
-        }
+    if (!Play(Asked::Folder, screen))
+        return std::nullopt;
+    const ScriptStep* step = Peek();
+    if (step == nullptr) {
+        Fail(nullptr, Format(HostText::ScriptEndedWhile, {Situation(Asked::Folder, screen)}));
+        return std::nullopt;
     }
-    folder_ = nullptr;
-    subject_ = before;
-    return folder;
+    if (step->verb != Verb::Choose && step->verb != Verb::Cancel) {
+        Fail(step, Format(HostText::ScriptAnswerFileDialog, {Situation(Asked::Folder, screen)}));
+        return std::nullopt;
+    }
+    Take();
+    if (step->verb == Verb::Cancel)
+        return std::nullopt;
+    if (step->second > 0) {
+        Fail(step, Text(HostText::ScriptFolderHasNoFilter));
+        return std::nullopt;
+    }
+    bool ok = true;
+    const std::string path = Expand(*step, step->text, ok);
+    if (!ok)
+        return std::nullopt;
+    return LocationOf(AgainstFolder(path, std::string()));
 }
 
 bool ScriptUser::Open(const OpenRequest& request) {

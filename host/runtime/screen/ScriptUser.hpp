@@ -13,6 +13,7 @@
 #include <deque>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace orva::screen {
 
@@ -24,7 +25,7 @@ public:
     // "FILE:LINE: what was expected, and what was seen", in the host's language.
     const std::string& Failure() const { return failure_; }
     // Every step was played.
-    bool Finished() const { return next_ >= script_.Steps().size(); }
+    bool Finished() const { return cursor_ >= script_.Steps().size(); }
 
     Action NextAction(const Screen& screen) override;
     void Refused(const Action& action, const std::string& reason) override;
@@ -47,36 +48,58 @@ private:
         short window = 0; // dialog identifier
         short menu = 0;   // menu number
     };
-    enum class Outcome { Next, Failed, Action };
+    // What the steps are about, and the alert or file dialog being answered.
+    // An alert or file dialog that comes up while a step is under way (a
+    // wait, a pick, a click) is answered by the steps that follow; once it is
+    // answered the steps are about what they were about before.
+    struct Context {
+        Subject subject;
+        const AlertView* alert = nullptr;
+        const SaveDialogView* save = nullptr;
+        const FolderDialogView* folder = nullptr;
+    };
+    class NestedContext;
+    // An action handed to the host, and the step it came from: a refusal
+    // names that step's line, even when windows opened and closed in between.
+    struct HandedOut {
+        Action action;
+        const ScriptStep* step;
+    };
 
-    // Plays the steps that are not an answer to the request; Action means
-    // the current step is the caller's to answer.
-    Outcome Play(Asked asked, const Screen& screen);
-    Outcome PlaySubject(const ScriptStep& step, Asked asked, const Screen& screen);
+    // The script's position is one cursor, shared by every request of the
+    // host however they nest: a step is taken (written to the transcript and
+    // passed) when it begins, so a request that comes while it is under way
+    // gets the steps after it, and no step is played twice or skipped.
+    const ScriptStep* Peek() const { return Finished() ? nullptr : &script_.Steps()[cursor_]; }
+    const ScriptStep& Take();
+
+    // Takes and plays the steps that are not an answer to the request (names,
+    // checks, waits); false when one failed. Then Peek() is the caller's to
+    // answer, or the script has ended.
+    bool Play(Asked asked, const Screen& screen);
+    bool PlaySubject(const ScriptStep& step, Asked asked, const Screen& screen);
+    bool PlayWait(const ScriptStep& step, Asked asked, const Screen& screen);
     bool Check(const ScriptStep& step, const Screen& screen);
     bool CheckWindow(const ScriptStep& step, const dg::Dialog& window);
     bool CheckMenu(const ScriptStep& step, const MenuView& menu);
     bool CheckAlert(const ScriptStep& step);
     bool CheckFileDialog(const ScriptStep& step);
     bool CheckOpened(const ScriptStep& step);
-    Screen::WaitEnd Wait(const ScriptStep& step, const Screen& screen);
+    Action HandOut(const ScriptStep& step, Action action);
+    // The host may end: every step must have been played.
+    Action Quit(const ScriptStep* quit, const Screen& screen);
     bool Fail(const ScriptStep* step, const std::string& message);
     std::string Situation(Asked asked, const Screen& screen) const;
     std::string SubjectName() const;
     std::string Expand(const ScriptStep& step, const std::string& text, bool& ok);
     void Log(const std::string& text);
-    void Played(const ScriptStep& step);
-    const ScriptStep* Current() const { return Finished() ? nullptr : &script_.Steps()[next_]; }
 
     Script script_;
     std::ostream& out_;
-    std::size_t next_ = 0;
-    Subject subject_;
+    std::size_t cursor_ = 0; // the next step to take
+    Context context_;
     short menu_ = 0; // the menu last named: what "pick" picks from
-    const AlertView* alert_ = nullptr;
-    const SaveDialogView* save_ = nullptr;
-    const FolderDialogView* folder_ = nullptr;
-    const ScriptStep* lastAction_ = nullptr;
+    std::vector<HandedOut> handedOut_;
     std::deque<OpenRequest> opened_; // requests no "expect opened" step has looked at yet
     std::string menusDrawn_;         // the menus as the transcript last showed them
     std::string failure_;

@@ -5,6 +5,7 @@
 #include "TextLines.hpp"
 #include "dg/Dialog.hpp"
 #include "screen/Screen.hpp"
+#include "screen/TerminalWidth.hpp"
 #include "screen/TextDrawing.hpp"
 #include "screen/WindowNames.hpp"
 
@@ -63,13 +64,19 @@ IO::Location LocationOf(const std::string& path) {
 } // namespace
 
 TerminalUser::TerminalUser(int input, std::ostream& out, std::ostream* transcript)
-    : input_(input), out_(out), transcript_(transcript) {}
+    : inputFd_(input), input_(input), out_(out), transcript_(transcript) {}
+
+std::size_t TerminalUser::Columns() const {
+    return TerminalColumns(inputFd_);
+}
 
 void TerminalUser::Show(const std::string& text) {
-    out_ << text;
+    // Messages and prompts wrap like the drawings, which fit already.
+    const std::string shown = WrapText(text, Columns());
+    out_ << shown;
     out_.flush();
     if (transcript_ != nullptr) {
-        *transcript_ << text;
+        *transcript_ << shown;
         transcript_->flush();
     }
 }
@@ -78,9 +85,14 @@ bool TerminalUser::Ask(const std::string& prompt, std::string& answer) {
     prompt_ = prompt;
     Show(prompt);
     waiting_ = true;
-    const bool got = input_.ReadLine(answer);
+    LineInput::Read read = input_.ReadLine(answer);
+    while (read == LineInput::Read::TooLong) {
+        Show((input_.IsTerminal() ? "" : "\n") +
+             Format(HostText::LineTooLong, {std::to_string(LineInput::kLineLimit)}) + "\n" + prompt);
+        read = input_.ReadLine(answer);
+    }
     waiting_ = false;
-    if (!got) {
+    if (read == LineInput::Read::Ended) {
         Show("\n" + Text(HostText::InputEnded) + "\n");
         gaveUp_ = true;
         return false;
@@ -195,7 +207,7 @@ Action TerminalUser::HostAction(const Screen& screen, const std::string& answer,
 Action TerminalUser::NextAction(const Screen& screen) {
     const dg::Dialog* asking = screen.Asking();
     if (asking == nullptr)
-        Show(DrawMenus(screen.Menus()));
+        Show(DrawMenus(screen.Menus(), Columns()));
     for (;;) {
         const std::string prompt = asking != nullptr ? Format(HostText::ModalPrompt, {WindowName(*asking)})
                                                      : Text(HostText::HostPrompt);
@@ -222,7 +234,7 @@ void TerminalUser::Refused(const Action&, const std::string& reason) {
 }
 
 short TerminalUser::Alert(const AlertView& alert) {
-    Show(DrawAlert(alert));
+    Show(DrawAlert(alert, Columns()));
     short only = 0;
     int count = 0;
     for (short b = 1; b <= 3; ++b)
@@ -248,7 +260,7 @@ short TerminalUser::Alert(const AlertView& alert) {
 }
 
 std::optional<SaveChoice> TerminalUser::Save(const SaveDialogView& dialog) {
-    Show(DrawSaveDialog(dialog));
+    Show(DrawSaveDialog(dialog, Columns()));
     const std::string folder = PathText(dialog.folder);
     const std::string offered = dialog.name.ToUTF8();
     for (;;) {
@@ -291,7 +303,7 @@ std::optional<SaveChoice> TerminalUser::Save(const SaveDialogView& dialog) {
 }
 
 std::optional<IO::Location> TerminalUser::ChooseFolder(const FolderDialogView& dialog) {
-    Show(DrawFolderDialog(dialog));
+    Show(DrawFolderDialog(dialog, Columns()));
     const std::string offered = PathText(dialog.folder);
     for (;;) {
         const std::string prompt = offered.empty() ? Text(HostText::FolderPromptNoDefault)
@@ -323,7 +335,7 @@ bool TerminalUser::Open(const OpenRequest& request) {
 }
 
 void TerminalUser::WindowShown(const dg::Dialog& window) {
-    const std::string drawing = DrawWindow(window);
+    const std::string drawing = DrawWindow(window, Columns());
     // Drawn while the person was typing: show the prompt again below it.
     Show(waiting_ ? "\n" + drawing + prompt_ : drawing);
 }

@@ -53,6 +53,10 @@ private:
     // A typed path made absolute against folder (or the current folder).
     static std::string Absolute(const std::string& typed, const std::string& folder);
 
+    // The terminal's width now: drawings wrap to it.
+    std::size_t Columns() const;
+
+    int inputFd_;
     LineInput input_;
     std::ostream& out_;
     std::ostream* transcript_;

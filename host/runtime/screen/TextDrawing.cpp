@@ -15,24 +15,6 @@ const char kTop[] = "┌─ ";
 const char kSide[] = "│  ";
 const char kBottom[] = "└─\n";
 
-// Text shown inside a frame: every line after the first is indented to
-// `indent` columns; an empty line gets the frame alone.
-std::string Indented(const std::string& text, std::size_t indent) {
-    std::string out;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', from);
-        const std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-        if (from > 0)
-            out += line.empty() ? std::string("│") : std::string(kSide) + std::string(indent, ' ');
-        out += line;
-        if (end == std::string::npos)
-            return out;
-        out += '\n';
-        from = end + 1;
-    }
-}
-
 // Columns a character takes on a terminal: East Asian wide characters take
 // two, combining marks none.
 std::size_t Columns(char32_t c) {
@@ -63,6 +45,184 @@ std::size_t DisplayColumns(const std::string& text) {
 
 namespace {
 
+struct Character {
+    char32_t code;
+    std::size_t bytes;
+};
+
+Character Decode(const std::string& text, std::size_t at) {
+    const unsigned char b = static_cast<unsigned char>(text[at]);
+    const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+    std::size_t k = 1;
+    for (; k < length && at + k < text.size(); ++k)
+        c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    return {c, k};
+}
+
+// East Asian punctuation that stays with the character before it.
+bool ClosesWide(char32_t c) {
+    switch (c) {
+    case 0x3001: // 、
+    case 0x3002: // 。
+    case 0xFF0C: // ，
+    case 0xFF0E: // ．
+    case 0xFF1A: // ：
+    case 0xFF1B: // ；
+    case 0xFF01: // ！
+    case 0xFF1F: // ？
+    case 0x300D: // 」
+    case 0x300F: // 』
+    case 0xFF09: // ）
+    case 0x3011: // 】
+    case 0x3015: // 〕
+    case 0x30FC: // ー
+    case 0x2026: // …
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A piece of a line that is never broken unless it is longer than a line,
+// with the blanks before it.
+struct Segment {
+    std::string blanks;
+    std::string text;
+};
+
+std::vector<Segment> Segments(const std::string& line) {
+    std::vector<Segment> segments;
+    Segment current;
+    bool wideBefore = false;
+    for (std::size_t i = 0; i < line.size();) {
+        const Character c = Decode(line, i);
+        const std::string bytes = line.substr(i, c.bytes);
+        i += c.bytes;
+        if (c.code == ' ') {
+            if (!current.text.empty()) {
+                segments.push_back(current);
+                current = Segment();
+            }
+            current.blanks += bytes;
+            wideBefore = false;
+            continue;
+        }
+        const bool wide = Columns(c.code) == 2;
+        // A break may come before a wide character, and after one.
+        if (!current.text.empty() && (wide || wideBefore) && !ClosesWide(c.code)) {
+            segments.push_back(current);
+            current = Segment();
+        }
+        current.text += bytes;
+        wideBefore = wide;
+    }
+    if (!current.text.empty() || !current.blanks.empty() || segments.empty())
+        segments.push_back(current);
+    return segments;
+}
+
+} // namespace
+
+std::vector<std::string> WrapLine(const std::string& text, std::size_t columns) {
+    columns = std::max<std::size_t>(columns, 1);
+    std::vector<std::string> lines(1);
+    std::size_t used = 0;
+    for (const Segment& segment : Segments(text)) {
+        const std::size_t blanks = DisplayColumns(segment.blanks);
+        const std::size_t width = DisplayColumns(segment.text);
+        if (used + blanks + width <= columns || (used == 0 && lines.size() == 1 && width == 0)) {
+            lines.back() += segment.blanks + segment.text;
+            used += blanks + width;
+            continue;
+        }
+        // Blanks at the end that do not fit go with the break.
+        if (width == 0)
+            continue;
+        // A new line, without the blanks the break took.
+        if (used > 0) {
+            lines.emplace_back();
+            used = 0;
+        }
+        for (std::size_t i = 0; i < segment.text.size();) {
+            const Character c = Decode(segment.text, i);
+            const std::size_t w = Columns(c.code);
+            if (used > 0 && used + w > columns) {
+                lines.emplace_back();
+                used = 0;
+            }
+            lines.back() += segment.text.substr(i, c.bytes);
+            used += w;
+            i += c.bytes;
+        }
+    }
+    return lines;
+}
+
+std::string WrapText(const std::string& text, std::size_t columns) {
+    if (columns == 0)
+        return text;
+    std::string out;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', from);
+        const std::vector<std::string> lines =
+            WrapLine(text.substr(from, end == std::string::npos ? std::string::npos : end - from), columns);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            out += (i > 0 ? "\n" : "") + lines[i];
+        if (end == std::string::npos)
+            return out;
+        out += '\n';
+        from = end + 1;
+    }
+}
+
+namespace {
+
+// The narrowest room a text gets, however narrow the terminal: a line then
+// runs over rather than losing its text.
+constexpr std::size_t kNarrowestText = 10;
+
+// A text inside the frame: its first line after head, each further line
+// (of the text, or made by wrapping it to `columns`) indented to `indent`
+// columns; an empty line gets the frame alone. Ends with "\n".
+std::string Framed(const std::string& head, const std::string& text, std::size_t indent,
+                   std::size_t columns) {
+    const std::size_t frame = DisplayColumns(kSide);
+    const std::size_t room = columns == 0                                ? 0
+                             : columns > frame + indent + kNarrowestText ? columns - frame - indent
+                                                                         : kNarrowestText;
+    std::string out;
+    std::size_t from = 0;
+    bool first = true;
+    for (;;) {
+        const std::size_t end = text.find('\n', from);
+        const std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        const std::size_t headRoom = first && columns > 0 && DisplayColumns(head) > indent
+                                         ? room + indent - DisplayColumns(head)
+                                         : room;
+        const std::vector<std::string> pieces =
+            columns == 0 ? std::vector<std::string>{line} : WrapLine(line, first ? headRoom : room);
+        for (const std::string& piece : pieces) {
+            if (first)
+                out += std::string(kSide) + head + piece;
+            else
+                out += "\n" + (piece.empty() ? std::string("│")
+                                             : std::string(kSide) + std::string(indent, ' ') + piece);
+            first = false;
+        }
+        if (end == std::string::npos)
+            return out + "\n";
+        from = end + 1;
+    }
+}
+
+// The top line of a frame, wrapped like a text inside it.
+std::string Heading(const std::string& text, std::size_t columns) {
+    const std::string framed = Framed("", text, 0, columns);
+    return std::string(kTop) + framed.substr(std::string(kSide).size());
+}
+
 std::string Padded(const std::string& word, std::size_t width) {
     const std::size_t columns = DisplayColumns(word);
     return columns >= width ? word + " " : word + std::string(width - columns, ' ');
@@ -89,37 +249,38 @@ std::string DrawRow(const dg::ListBox& list, short row) {
     return line;
 }
 
-std::string DrawItem(const dg::Dialog& window, const dg::DialogItem& item, std::size_t kindColumns) {
-    std::string line =
-        std::string(kSide) + Number(item.number, 3) + "  " + Padded(KindName(item.kind), kindColumns);
+std::string DrawItem(const dg::Dialog& window, const dg::DialogItem& item, std::size_t kindColumns,
+                     std::size_t columns) {
+    const std::string head = Number(item.number, 3) + "  " + Padded(KindName(item.kind), kindColumns);
     const std::size_t indent = 3 + 2 + kindColumns;
+    std::string content;
     switch (item.kind) {
     case dg::ItemKind::Icon:
-        line += DescribeIcon(item.icon);
+        content = DescribeIcon(item.icon);
         break;
     case dg::ItemKind::Separator:
-        line += "────────";
+        content = "────────";
         break;
     case dg::ItemKind::List:
-        line += Format(HostText::ListRows, {std::to_string(item.list.RowCount())});
+        content = Format(HostText::ListRows, {std::to_string(item.list.RowCount())});
         break;
     default:
-        line += Indented(Quoted(item.text.ToUTF8()), indent);
+        content = Quoted(item.text.ToUTF8());
         break;
     }
     if (!item.enabled)
-        line += "  " + Text(HostText::StateDisabled);
+        content += "  " + Text(HostText::StateDisabled);
     if (window.Focus() == item.number)
-        line += "  " + Text(HostText::StateFocus);
-    line += "\n";
+        content += "  " + Text(HostText::StateFocus);
+    std::string out = Framed(head, content, indent, columns);
     if (item.kind == dg::ItemKind::List) {
         for (short row = 1; row <= item.list.RowCount(); ++row) {
             const bool selected = item.list.Selected() == row;
-            line += std::string(kSide) + std::string(indent - 4, ' ') + (selected ? "● " : "○ ") +
-                    Number(row, 2) + "  " + DrawRow(item.list, row) + "\n";
+            out += Framed(std::string(indent - 4, ' ') + (selected ? "● " : "○ ") + Number(row, 2) + "  ",
+                          DrawRow(item.list, row), indent + 2, columns);
         }
     }
-    return line;
+    return out;
 }
 
 } // namespace
@@ -161,12 +322,11 @@ std::string DescribeIcon(const DG::Icon& icon) {
     return Format(HostText::IconNumber, {std::to_string(icon.GetResourceId())});
 }
 
-std::string DrawWindow(const dg::Dialog& window) {
+std::string DrawWindow(const dg::Dialog& window, std::size_t columns) {
     std::string out =
-        std::string(kTop) +
-        Format(window.IsModal() ? HostText::ModalWindowHeading : HostText::ModelessWindowHeading,
-               {WindowName(window), std::to_string(window.Width()), std::to_string(window.Height())}) +
-        "\n";
+        Heading(Format(window.IsModal() ? HostText::ModalWindowHeading : HostText::ModelessWindowHeading,
+                       {WindowName(window), std::to_string(window.Width()), std::to_string(window.Height())}),
+                columns);
     // The kinds' column is as wide as the widest kind's name in the host's
     // language, so that the texts line up.
     std::size_t kindColumns = 0;
@@ -179,67 +339,67 @@ std::string DrawWindow(const dg::Dialog& window) {
             hidden += (hidden.empty() ? "" : ", ") + std::to_string(item.number);
             continue;
         }
-        out += DrawItem(window, item, kindColumns);
+        out += DrawItem(window, item, kindColumns, columns);
     }
     if (!hidden.empty())
-        out += std::string(kSide) + Format(HostText::HiddenItems, {hidden}) + "\n";
+        out += Framed("", Format(HostText::HiddenItems, {hidden}), 0, columns);
     return out + kBottom;
 }
 
-std::string DrawAlert(const AlertView& alert) {
-    std::string out = std::string(kTop) +
-                      (alert.title.IsEmpty() ? Text(HostText::AlertHeading)
-                                             : Format(HostText::AlertHeadingTitled, {alert.title.ToUTF8()})) +
-                      "\n";
+std::string DrawAlert(const AlertView& alert, std::size_t columns) {
+    std::string out =
+        Heading(alert.title.IsEmpty() ? Text(HostText::AlertHeading)
+                                      : Format(HostText::AlertHeadingTitled, {alert.title.ToUTF8()}),
+                columns);
     if (!alert.largeText.IsEmpty())
-        out += kSide + Indented(alert.largeText.ToUTF8(), 0) + "\n";
+        out += Framed("", alert.largeText.ToUTF8(), 0, columns);
     if (!alert.smallText.IsEmpty())
-        out += kSide + Indented(alert.smallText.ToUTF8(), 0) + "\n";
+        out += Framed("", alert.smallText.ToUTF8(), 0, columns);
     std::string buttons;
     for (short b = 1; b <= 3; ++b)
         if (alert.HasButton(b))
             buttons += (buttons.empty() ? "" : "   ") + ("[" + std::to_string(b) + "] ") +
                        Quoted(alert.buttons[static_cast<std::size_t>(b - 1)].ToUTF8());
-    out += kSide + buttons + "\n";
+    out += Framed("", buttons, 0, columns);
     return out + kBottom;
 }
 
-std::string DrawSaveDialog(const SaveDialogView& dialog) {
-    std::string out = std::string(kTop) + Format(HostText::SaveHeading, {dialog.title.ToUTF8()}) + "\n";
+std::string DrawSaveDialog(const SaveDialogView& dialog, std::size_t columns) {
+    std::string out = Heading(Format(HostText::SaveHeading, {dialog.title.ToUTF8()}), columns);
     const std::string folder = PathText(dialog.folder);
-    out += kSide + Format(HostText::FolderLine, {folder.empty() ? Text(HostText::CurrentFolder) : folder}) +
-           "\n";
-    out += kSide + Format(HostText::NameLine, {Quoted(dialog.name.ToUTF8())}) + "\n";
+    out += Framed("", Format(HostText::FolderLine, {folder.empty() ? Text(HostText::CurrentFolder) : folder}),
+                  0, columns);
+    out += Framed("", Format(HostText::NameLine, {Quoted(dialog.name.ToUTF8())}), 0, columns);
     for (std::size_t i = 0; i < dialog.filters.size(); ++i)
-        out += kSide +
-               Format(HostText::FilterLine,
-                      {std::to_string(i + 1), Quoted(dialog.filters[i].description.ToUTF8()),
-                       dialog.filters[i].extensions.ToUTF8()}) +
-               "\n";
+        out += Framed("",
+                      Format(HostText::FilterLine,
+                             {std::to_string(i + 1), Quoted(dialog.filters[i].description.ToUTF8()),
+                              dialog.filters[i].extensions.ToUTF8()}),
+                      0, columns);
     return out + kBottom;
 }
 
-std::string DrawFolderDialog(const FolderDialogView& dialog) {
-    std::string out = std::string(kTop) + Format(HostText::FolderHeading, {dialog.title.ToUTF8()}) + "\n";
+std::string DrawFolderDialog(const FolderDialogView& dialog, std::size_t columns) {
+    std::string out = Heading(Format(HostText::FolderHeading, {dialog.title.ToUTF8()}), columns);
     const std::string folder = PathText(dialog.folder);
-    out += kSide + Format(HostText::FolderLine, {folder.empty() ? Text(HostText::CurrentFolder) : folder}) +
-           "\n";
+    out += Framed("", Format(HostText::FolderLine, {folder.empty() ? Text(HostText::CurrentFolder) : folder}),
+                  0, columns);
     return out + kBottom;
 }
 
-std::string DrawMenus(const std::vector<MenuView>& menus) {
+std::string DrawMenus(const std::vector<MenuView>& menus, std::size_t columns) {
     std::string out;
     for (const MenuView& menu : menus) {
-        out += std::string(kTop) +
-               Format(HostText::MenuHeading, {std::to_string(menu.number), Quoted(menu.title.ToUTF8())}) +
-               "\n";
+        out +=
+            Heading(Format(HostText::MenuHeading, {std::to_string(menu.number), Quoted(menu.title.ToUTF8())}),
+                    columns);
         for (std::size_t i = 0; i < menu.items.size(); ++i) {
             const MenuItemView& item = menu.items[i];
-            out += std::string(kSide) + Number(static_cast<short>(i + 1), 3) + "  " +
-                   (item.checked ? "✓ " : "  ") + Indented(item.text.ToUTF8(), 7);
+            std::string text = item.text.ToUTF8();
             if (!item.enabled)
-                out += "  " + Text(HostText::StateDisabled);
-            out += "\n";
+                text += "  " + Text(HostText::StateDisabled);
+            out += Framed(Number(static_cast<short>(i + 1), 3) + "  " + (item.checked ? "✓ " : "  "), text, 7,
+                          columns);
         }
         out += kBottom;
     }

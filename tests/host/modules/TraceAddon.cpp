@@ -1,9 +1,13 @@
 // A test add-on that writes down, in the file named by ORVA_TEST_TRACE, each
 // entry point the host calls and what the host answered when the entry point
 // tried to register the add-on's menu. The entry point named by
-// ORVA_TEST_FAIL fails.
+// ORVA_TEST_FAIL fails; so does the command of its menu when that names
+// "MenuCommand". ORVA_TEST_CRASH makes the add-on crash (SIGSEGV) where it
+// says: "load" while its module is loaded, at an entry point by name, or
+// "command" when its menu item is picked.
 #include "ACAPI.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,9 +26,25 @@ bool Trace(const char* entry) {
     return failing == nullptr || std::strcmp(failing, entry) != 0;
 }
 
+void CrashAt(const char* where) {
+    const char* crash = std::getenv("ORVA_TEST_CRASH");
+    if (crash != nullptr && std::strcmp(crash, where) == 0)
+        std::raise(SIGSEGV);
+}
+
+__attribute__((constructor)) void WhileLoaded() {
+    CrashAt("load");
+}
+
+GSErrCode MenuCommand(const API_MenuParams*) {
+    CrashAt("command");
+    return Trace("MenuCommand") ? GSErrCode(NoError) : APIERR_GENERAL;
+}
+
 } // namespace
 
 API_AddonType CheckEnvironment(API_EnvirParams* envir) {
+    CrashAt("CheckEnvironment");
     if (!Trace("CheckEnvironment"))
         return APIAddon_DontRegister;
     envir->addOnInfo.name = GS::UniString("Trace add-on");
@@ -35,7 +55,10 @@ GSErrCode RegisterInterface(void) {
     return Trace("RegisterInterface") ? GSErrCode(NoError) : APIERR_GENERAL;
 }
 GSErrCode Initialize(void) {
-    return Trace("Initialize") ? GSErrCode(NoError) : APIERR_BADID;
+    CrashAt("Initialize");
+    if (!Trace("Initialize"))
+        return APIERR_BADID;
+    return ACAPI_Install_MenuHandler(100, MenuCommand);
 }
 GSErrCode FreeData(void) {
     return Trace("FreeData") ? GSErrCode(NoError) : APIERR_GENERAL;

@@ -1,0 +1,211 @@
+#include "PictureTour.hpp"
+
+#include "AddonSession.hpp"
+#include "HostLanguage.hpp"
+#include "HostMenuBar.hpp"
+#include "PictureUser.hpp"
+#include "Project.hpp"
+#include "dg/DialogManager.hpp"
+#include "screen/Screen.hpp"
+#include "screen/Script.hpp"
+#include "screen/ScriptUser.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+// The tour's files, built into the program (cmake/EmbedFile.cmake).
+#define ORVA_TOUR_FILE(symbol)                                                                               \
+    extern const unsigned char symbol[];                                                                     \
+    extern const std::size_t symbol##Size;
+ORVA_TOUR_FILE(kTourAbout)
+ORVA_TOUR_FILE(kTourLanguage)
+ORVA_TOUR_FILE(kTourInformation)
+ORVA_TOUR_FILE(kTourUpdateResult)
+ORVA_TOUR_FILE(kTourUpdateChecking)
+ORVA_TOUR_FILE(kTourUpdateFailure)
+ORVA_TOUR_FILE(kTourVersionsUpToDate)
+ORVA_TOUR_FILE(kTourVersionsUpdateAvailable)
+#undef ORVA_TOUR_FILE
+
+namespace orva::pictures {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = LoopbackUpdateServer::Outcome;
+
+constexpr GSResModule kResModule = 1;
+// The add-on's own settings file, which holds its language preference.
+constexpr const char kOwnSettingsFile[] = "OrvaSuiteLibrary_220.cfg";
+
+std::string Embedded(const unsigned char* bytes, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(bytes), size);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A settings file in its stored form: the records with the two 4-bit
+// halves of every byte exchanged (docs/ARCHITECTURE.md, Settings).
+bool WriteSettings(const std::string& path, std::string records) {
+    for (char& c : records) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        c = static_cast<char>(((byte & 0x0F) << 4) | (byte >> 4));
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << records;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// Requests to the loopback server must not go to a proxy.
+void KeepProxiesAway() {
+    for (const char* name :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        ::unsetenv(name);
+    ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+}
+
+} // namespace
+
+const std::vector<TourPart>& LibraryTour() {
+    static const std::vector<TourPart> parts = {
+        {"about", Outcome::UpToDate, false, Embedded(kTourAbout, kTourAboutSize)},
+        {"language", Outcome::UpToDate, false, Embedded(kTourLanguage, kTourLanguageSize)},
+        {"update-checking", Outcome::Checking, true, Embedded(kTourUpdateChecking, kTourUpdateCheckingSize)},
+        {"update-up-to-date", Outcome::UpToDate, false, Embedded(kTourUpdateResult, kTourUpdateResultSize)},
+        {"update-available", Outcome::UpdateAvailable, false,
+         Embedded(kTourUpdateResult, kTourUpdateResultSize)},
+        {"update-failure", Outcome::Failure, false, Embedded(kTourUpdateFailure, kTourUpdateFailureSize)},
+        {"information", Outcome::UpToDate, false, Embedded(kTourInformation, kTourInformationSize)},
+    };
+    return parts;
+}
+
+bool PictureTour::Run(const std::vector<int>& languages, std::string& error) {
+    std::error_code ec;
+    const fs::path source = fs::path(bundle_).lexically_normal();
+    const fs::path bundleFolder = source.has_filename() ? source : source.parent_path();
+    if (!fs::is_directory(bundleFolder, ec)) {
+        error = "there is no add-on bundle at " + bundle_;
+        return false;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orva-pictures-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        error = "cannot make a scratch folder in " + fs::path(pattern).parent_path().string();
+        return false;
+    }
+    const fs::path scratch = pattern;
+    // A copy without the guides beside it: its About window cannot open them.
+    const fs::path bundle = scratch / bundleFolder.filename();
+    fs::copy(bundleFolder, bundle, fs::copy_options::recursive, ec);
+    bool ok = !ec;
+    if (!ok)
+        error = "cannot copy the bundle " + bundleFolder.string() + ": " + ec.message();
+
+    LoopbackUpdateServer server;
+    if (ok && !server.Failed().empty()) {
+        error = server.Failed();
+        ok = false;
+    }
+    server.SetVersionsFile(Outcome::UpToDate, Embedded(kTourVersionsUpToDate, kTourVersionsUpToDateSize));
+    server.SetVersionsFile(Outcome::UpdateAvailable,
+                           Embedded(kTourVersionsUpdateAvailable, kTourVersionsUpdateAvailableSize));
+    KeepProxiesAway();
+    const int hostLanguage = HostLanguage();
+    for (int language : languages)
+        for (const TourPart& part : LibraryTour()) {
+            if (!ok)
+                break;
+            server.SetOutcome(part.outcome);
+            ok = RunPart(part, language, bundle.string(), scratch.string(), server, error);
+        }
+    SetHostLanguage(hostLanguage);
+    fs::remove_all(scratch, ec);
+    return ok;
+}
+
+bool PictureTour::RunPart(const TourPart& part, int language, const std::string& bundle,
+                          const std::string& scratch, const LoopbackUpdateServer& server,
+                          std::string& error) {
+    const std::string suffix = LanguageSuffix(language);
+    const std::string where = part.name + " (" + suffix + "): ";
+    const fs::path settings = fs::path(scratch) / "settings" / (suffix + "-" + part.name);
+    std::error_code ec;
+    fs::create_directories(settings, ec);
+    if (!WriteSettings((settings / kOwnSettingsFile).string(),
+                       "$Language_str: " + suffix + "\n$AutoUpdate: 0\n")) {
+        error = where + "cannot write the settings in " + settings.string();
+        return false;
+    }
+    ::setenv("ORVA_SETTINGS_DIR", settings.c_str(), 1);
+    ::setenv("ORVA_UPDATE_SERVER", server.Base().c_str(), 1);
+    ::setenv("ORVA_WEB_SITE", server.Base().c_str(), 1);
+    ::setenv("ORVA_PICTURES_FOLDER", scratch.c_str(), 1);
+    SetHostLanguage(language);
+
+    MenuRegistry menus;
+    Project project;
+    std::unique_ptr<AddonSession> session =
+        AddonSession::Start(bundle, APIAppl_Host, kResModule, menus, error, &project);
+    if (session == nullptr) {
+        error = where + error;
+        return false;
+    }
+    addonName_ = session->Name().ToUTF8();
+    HostMenuBar bar(menus);
+    const std::vector<screen::MenuView> shown = bar.Menus();
+    if (shown.empty()) {
+        error = where + "the add-on has no menu";
+        return false;
+    }
+    // The menu the add-on registered: that of its language, or of the one it
+    // falls back to.
+    screen::Script script;
+    const std::string text = Replaced(part.script, "@MENU@", std::to_string(shown.front().number));
+    if (!screen::Script::Parse(text, "tour/" + part.name + ".script", script, error)) {
+        error = where + error;
+        return false;
+    }
+    book_.Begin(part.name, suffix);
+
+    std::ostringstream transcript;
+    screen::ScriptUser player(std::move(script), transcript);
+    const AddonSession& running = *session;
+    PictureUser::OpenWindows hidden;
+    if (part.hiddenWindows)
+        hidden = [&running] {
+            std::vector<const dg::Dialog*> open;
+            for (const ModelessWindow& window : running.Api().ModelessWindows().Windows())
+                open.push_back(dg::DialogManager::Get().Find(static_cast<short>(window.referenceID)));
+            return open;
+        };
+    PictureUser user(player, book_, hidden);
+    screen::Screen& screen = screen::Screen::Get();
+    screen.SetMenuBar(&bar);
+    screen.SetUser(&user);
+    const bool quit = screen.Serve();
+    screen.SetUser(nullptr);
+    screen.SetMenuBar(nullptr);
+    const GSErrCode freeData = session->End();
+
+    if (player.Failed() || !quit) {
+        error = where + (player.Failed() ? player.Failure() : "the script did not end with quit") +
+                "\nWhat the script saw:\n" + transcript.str();
+        return false;
+    }
+    if (freeData != NoError) {
+        error = where + "the add-on's FreeData answered " + std::to_string(freeData);
+        return false;
+    }
+    return true;
+}
+
+} // namespace orva::pictures

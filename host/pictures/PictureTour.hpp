@@ -1,0 +1,53 @@
+// The tour of the library add-on's windows: in each language, each part of
+// the tour starts the add-on afresh (a settings folder of its own holding
+// only the language and the automatic check switched off) and plays one of
+// the scripts of tour/ as a user would, through the menu, while a
+// PictureUser draws what appears. Checks for updates are answered by a
+// loopback server in the part's outcome. The add-on runs from a copy of its
+// bundle in a scratch folder, without the guides beside it.
+#pragma once
+
+#include "LoopbackUpdateServer.hpp"
+#include "PictureBook.hpp"
+
+#include <string>
+#include <vector>
+
+namespace orva::pictures {
+
+struct TourPart {
+    std::string name;
+    LoopbackUpdateServer::Outcome outcome;
+    // Whether windows that are open but not shown are drawn too (the update
+    // check's window while it checks).
+    bool hiddenWindows;
+    // The script; "@MENU@" stands for the number of the menu the add-on
+    // registered (that of its language, 32500 + the language's index, or of
+    // the language it falls back to).
+    std::string script;
+};
+
+// The parts, in the order of the pictures' rows.
+const std::vector<TourPart>& LibraryTour();
+
+class PictureTour {
+public:
+    PictureTour(std::string bundle, PictureBook& book) : bundle_(std::move(bundle)), book_(book) {}
+
+    // languages: indices (0 ita … 6 rus). False with a reason (the part,
+    // the language and what went wrong, with the script's transcript) when
+    // the add-on cannot be started or a script does not hold.
+    bool Run(const std::vector<int>& languages, std::string& error);
+    // As the add-on names itself (after Run).
+    const std::string& AddonName() const { return addonName_; }
+
+private:
+    bool RunPart(const TourPart& part, int language, const std::string& bundle, const std::string& scratch,
+                 const LoopbackUpdateServer& server, std::string& error);
+
+    std::string bundle_;
+    PictureBook& book_;
+    std::string addonName_;
+};
+
+} // namespace orva::pictures

@@ -1,0 +1,41 @@
+// A fourth user at the screen, who looks before answering: every window,
+// alert, save and folder dialog presented to it goes into a PictureBook,
+// then the user it stands in front of (a script user playing a tour, a
+// test's user) answers. What that user is shown and does is unchanged.
+#pragma once
+
+#include "PictureBook.hpp"
+#include "screen/User.hpp"
+
+#include <functional>
+#include <vector>
+
+namespace orva::pictures {
+
+class PictureUser : public screen::User {
+public:
+    // Windows that are open but not shown (the update check's window while
+    // it checks, which this host keeps hidden): drawn too, marked as not
+    // shown, each time the host waits for a command.
+    using OpenWindows = std::function<std::vector<const dg::Dialog*>()>;
+
+    PictureUser(screen::User& answering, PictureBook& book, OpenWindows hidden = {});
+
+    screen::Action NextAction(const screen::Screen& screen) override;
+    void Refused(const screen::Action& action, const std::string& reason) override;
+    short Alert(const screen::AlertView& alert) override;
+    std::optional<screen::SaveChoice> Save(const screen::SaveDialogView& dialog) override;
+    std::optional<IO::Location> ChooseFolder(const screen::FolderDialogView& dialog) override;
+    bool Open(const screen::OpenRequest& request) override;
+    void WindowShown(const dg::Dialog& window) override;
+    void WindowClosed(const dg::Dialog& window, short item) override;
+    void Notice(const std::string& text) override;
+    bool HasGivenUp() const override { return answering_.HasGivenUp(); }
+
+private:
+    screen::User& answering_;
+    PictureBook& book_;
+    OpenWindows hidden_;
+};
+
+} // namespace orva::pictures

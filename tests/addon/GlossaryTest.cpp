@@ -1,0 +1,248 @@
+// One term for one thing in each language: the add-on's string lists, the
+// fixed texts of its dialogs and the host's own texts against the glossary
+// in resources/glossary/terms.txt, and the check itself on small fixtures.
+#include "Glossary.hpp"
+
+#include "HostTexts.hpp"
+#include "ResourceReader.hpp"
+#include "dg/DialogResourceReader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using glossary::kLanguages;
+using glossary::Text;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.is_open()) << path;
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+glossary::Glossary ShippedGlossary() {
+    glossary::Glossary shipped;
+    std::string error;
+    EXPECT_TRUE(glossary::ReadGlossary(ReadFile(ORVA_RESOURCES_DIR "/glossary/terms.txt"), shipped, error))
+        << error;
+    return shipped;
+}
+
+// Every entry of the string lists, each in the languages that have it: entry
+// E of list base + L for each language L ("strings list 32530+ entry 5").
+std::vector<Text> StringTexts() {
+    orva::StringResources strings;
+    std::string error;
+    EXPECT_TRUE(orva::LoadStringResources(ORVA_RESOURCES_DIR, strings, error)) << error;
+    std::map<std::pair<short, long>, Text> byEntry;
+    for (short list : strings.ListNumbers()) {
+        const short base = static_cast<short>(list - (list - 32500) % 10);
+        const int language = list - base;
+        for (const auto& [entry, text] : *strings.FindList(list)) {
+            Text& t = byEntry[{base, entry}];
+            t.where = "strings list " + std::to_string(base) + "+ entry " + std::to_string(entry);
+            t.byLanguage[static_cast<std::size_t>(language)] = text.ToUTF8();
+        }
+    }
+    std::vector<Text> texts;
+    for (auto& [key, text] : byEntry)
+        texts.push_back(text);
+    return texts;
+}
+
+// The titles and item texts of the dialogs that are given per language.
+std::vector<Text> DialogTexts() {
+    orva::dg::DialogResourceTable dialogs;
+    orva::dg::ResourceError error;
+    EXPECT_TRUE(orva::dg::ParseDialogResources(ReadFile(ORVA_RESOURCES_DIR "/dialogs.txt"), dialogs, error))
+        << error.line;
+    std::vector<Text> texts;
+    const auto add = [&texts](const orva::dg::LocalisedText& localised, const std::string& where) {
+        Text text{where, {}};
+        for (int l = 0; l < kLanguages; ++l)
+            if (localised.HasOwn(l))
+                text.byLanguage[static_cast<std::size_t>(l)] = localised.For(l);
+        texts.push_back(text);
+    };
+    for (const auto& [number, dialog] : dialogs) {
+        add(dialog.title, "dialogs.txt dialog " + std::to_string(number) + " title");
+        for (const auto& item : dialog.items)
+            add(item.text,
+                "dialogs.txt dialog " + std::to_string(number) + " item " + std::to_string(item.number));
+    }
+    return texts;
+}
+
+std::vector<Text> HostTexts(const glossary::Glossary& terms) {
+    std::vector<Text> texts;
+    for (int id = 0; id < static_cast<int>(orva::HostText::Count); ++id) {
+        const auto name = static_cast<orva::HostText>(id);
+        if (terms.skippedHostTexts.count(orva::HostTextName(name)) != 0)
+            continue;
+        Text text{std::string("host text ") + orva::HostTextName(name), {}};
+        for (int l = 0; l < kLanguages; ++l)
+            text.byLanguage[static_cast<std::size_t>(l)] = orva::TextIn(name, l);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST(Glossary, NamesTheSuitesTermsInEveryLanguage) {
+    const glossary::Glossary shipped = ShippedGlossary();
+    std::vector<std::string> names;
+    for (const glossary::Term& term : shipped.terms)
+        names.push_back(term.name);
+    for (const char* needed : {"add-on", "library", "library part", "report", "update", "settings"})
+        EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
+    // Every skipped host text exists: a renamed one would be checked again.
+    for (const std::string& skipped : shipped.skippedHostTexts) {
+        bool exists = false;
+        for (int id = 0; id < static_cast<int>(orva::HostText::Count); ++id)
+            exists = exists || skipped == orva::HostTextName(static_cast<orva::HostText>(id));
+        EXPECT_TRUE(exists) << skipped;
+    }
+}
+
+TEST(Glossary, EveryLanguageUsesItsTermsAndNotTheOthers) {
+    std::string problem;
+    ASSERT_TRUE(orva::HostTextsReadable(problem)) << problem;
+    const glossary::Glossary shipped = ShippedGlossary();
+    struct Source {
+        const char* name;
+        std::vector<Text> texts;
+    };
+    const Source sources[] = {
+        {"resources/strings", StringTexts()},
+        {"resources/dialogs.txt", DialogTexts()},
+        {"host/resources/texts.txt", HostTexts(shipped)},
+    };
+    for (const Source& source : sources) {
+        EXPECT_GT(source.texts.size(), 10u) << source.name;
+        const std::vector<std::string> findings = glossary::Check(shipped, source.texts);
+        EXPECT_TRUE(findings.empty()) << source.name << " departs from the glossary:\n" << Lines(findings);
+    }
+}
+
+// One apostrophe throughout: the typographic one, as the glossary asks.
+TEST(Glossary, EveryTextWritesTheTypographicApostrophe) {
+    const glossary::Glossary shipped = ShippedGlossary();
+    std::vector<std::string> found;
+    for (const std::vector<Text>& texts : {StringTexts(), DialogTexts(), HostTexts(shipped)})
+        for (const Text& text : texts)
+            for (int l = 0; l < kLanguages; ++l)
+                if (text.byLanguage[static_cast<std::size_t>(l)] &&
+                    text.byLanguage[static_cast<std::size_t>(l)]->find('\'') != std::string::npos)
+                    found.push_back(std::string(glossary::kSuffixes[l]) + ": " + text.where);
+    EXPECT_TRUE(found.empty()) << "texts with ' where ’ belongs:\n" << Lines(found);
+}
+
+// --- the check itself --------------------------------------------------------------------
+
+const char kFixture[] = R"(name "OVK_Folder"
+term add-on
+    int "add-on"
+    ita "add-on" not "componente aggiuntivo"
+    fra "add-on" not "module"
+    ger "Add-on"
+    spa "complemento" not "add-on"
+    jap "アドオン"
+    rus "дополнение" match "дополнени*" not "надстройк*"
+term folder
+    int "folder"
+    ita "cartella"
+    fra "dossier"
+    ger "Ordner"
+    spa "carpeta"
+    jap "フォルダー" not "フォルダ"
+    rus "папка" match "папк*"
+)";
+
+// A text in international English and one other language.
+Text Pair(const std::string& international, int language, const std::string& translated) {
+    Text text{"fixture", {}};
+    text.byLanguage[glossary::kInternational] = international;
+    text.byLanguage[static_cast<std::size_t>(language)] = translated;
+    return text;
+}
+
+TEST(GlossaryCheck, FindsAWordToAvoidAndATermLeftOut) {
+    glossary::Glossary terms;
+    std::string error;
+    ASSERT_TRUE(glossary::ReadGlossary(kFixture, terms, error)) << error;
+    struct Case {
+        const char* name;
+        Text text;
+        std::vector<std::string> findings;
+    };
+    const Case cases[] = {
+        {"the term", Pair("The add-on", 0, "L’add-on"), {}},
+        {"another word for it",
+         Pair("The add-on", 0, "Il componente aggiuntivo"),
+         {"ita: fixture: “componente aggiuntivo” is not the term for add-on; use “add-on”",
+          "ita: fixture: names the add-on without its term “add-on”"}},
+        {"a word to avoid in any case of letters",
+         Pair("Text", 2, "Le MODULE"),
+         {"fra: fixture: “module” is not the term for add-on; use “add-on”"}},
+        {"another language's term",
+         Pair("The add-ons", 4, "Los add-ons"),
+         {"spa: fixture: “add-on” is not the term for add-on; use “complemento”",
+          "spa: fixture: names the add-on without its term “complemento”"}},
+        {"the term in another case", Pair("Of the add-on", 6, "Папка дополнения"), {}},
+        {"a stem to avoid",
+         Pair("The add-on", 6, "Надстройкой"),
+         {"rus: fixture: “надстройк*” is not the term for add-on; use “дополнение”",
+          "rus: fixture: names the add-on without its term “дополнение”"}},
+        {"a word to avoid inside the term", Pair("The folder", 5, "フォルダーを選択"), {}},
+        {"a word to avoid beside the term",
+         Pair("The folder", 5, "フォルダーとフォルダ"),
+         {"jap: fixture: “フォルダ” is not the term for folder; use “フォルダー”"}},
+        {"the term left out",
+         Pair("Choose a folder", 3, "Wählen Sie einen Pfad"),
+         {"ger: fixture: names the folder without its term “Ordner”"}},
+        {"a name is no word", Pair("It lies in OVK_Folder", 3, "Es liegt in OVK_Folder"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(glossary::Check(terms, {c.text}), c.findings);
+    }
+}
+
+TEST(GlossaryCheck, AFaultyGlossaryIsToldWithItsLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"term add-on\n    int \"add-on\"\n", "the term “add-on” lacks ita"},
+        {"int \"add-on\"\n", "line 1: a language line before any term"},
+        {"term a\n    int \"a\"\n    int \"b\"\n", "line 3: int is given twice for this term"},
+        {"term a\n    ita \"a\" also \"b\"\n",
+         "line 2: unexpected “also”; written: LANGUAGE \"term\" [match \"form\" ...] [not \"word\" ...]"},
+        {"terms a\n", "line 1: unknown line “terms”"},
+        {"skip texts X\n", "line 1: written: skip host NAME"},
+        {"term a\n    ita \"unclosed\n", "line 2: the line cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        glossary::Glossary terms;
+        std::string error;
+        EXPECT_FALSE(glossary::ReadGlossary(c.text, terms, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+} // namespace
