@@ -151,13 +151,14 @@ Encoded Encode(int encoding, const std::u16string& text, char lossByte) {
     return {r.unitsConverted, out};
 }
 
-// Every byte value the encoding defines, many times over and in random
-// order, so that each meets every position of the blocks the codec reads.
+// Every byte value the encoding defines (of those from 0x80, the ones from
+// `from` below `to`), many times over and in random order, so that each
+// meets every position of the blocks the codec reads.
 std::string EveryDefinedByte(const std::vector<std::optional<char16_t>>& units, std::size_t length,
-                             unsigned seed) {
+                             unsigned seed, int from = 0x80, int to = 0x100) {
     std::string defined;
     for (int b = 0; b < 256; ++b)
-        if (units[b])
+        if (units[b] && (b < 0x80 || (b >= from && b < to)))
             defined += static_cast<char>(b);
     std::mt19937 gen(seed);
     std::string bytes;
@@ -180,20 +181,25 @@ TEST_P(SingleByteCodec, LongTextsOfEveryByteAsIconvBothWays) {
     const SingleByteCase& c = GetParam();
     const std::vector<std::optional<char16_t>> units = IconvBytes(c);
     oracle::Iconv toUnits(c.iconvName, "UTF-16LE");
-    const std::string full = EveryDefinedByte(units, 3000, 5);
-    for (std::size_t length = 0; length <= full.size(); length += length < 80 ? 1 : 97) {
-        SCOPED_TRACE(testing::Message() << "length " << length);
-        const std::string bytes = full.substr(0, length);
-        const std::u16string text = Expected(units, bytes);
-        ASSERT_EQ(Decode(c.encoding, bytes), std::optional<std::u16string>(text));
-        EXPECT_EQ(Decode(c.encoding, bytes, 1), std::optional<std::u16string>(text)) << "unaligned";
-        const Encoded back = Encode(c.encoding, text, 0);
-        EXPECT_EQ(back.unitsConverted, text.size());
-        EXPECT_EQ(back.bytes, bytes);
-        if (c.ownMapping.empty()) {
-            EXPECT_EQ(toUnits.Convert(back.bytes), std::optional<std::string>(oracle::Bytes(text)));
+    // All of the upper half, and each half of it alone (text of one
+    // language often keeps to one).
+    const std::string texts[] = {EveryDefinedByte(units, 3000, 5),
+                                 EveryDefinedByte(units, 3000, 6, 0x80, 0xC0),
+                                 EveryDefinedByte(units, 3000, 7, 0xC0, 0x100)};
+    for (const std::string& full : texts)
+        for (std::size_t length = 0; length <= full.size(); length += length < 80 ? 1 : 97) {
+            SCOPED_TRACE(testing::Message() << "length " << length);
+            const std::string bytes = full.substr(0, length);
+            const std::u16string text = Expected(units, bytes);
+            ASSERT_EQ(Decode(c.encoding, bytes), std::optional<std::u16string>(text));
+            EXPECT_EQ(Decode(c.encoding, bytes, 1), std::optional<std::u16string>(text)) << "unaligned";
+            const Encoded back = Encode(c.encoding, text, 0);
+            EXPECT_EQ(back.unitsConverted, text.size());
+            EXPECT_EQ(back.bytes, bytes);
+            if (c.ownMapping.empty()) {
+                EXPECT_EQ(toUnits.Convert(back.bytes), std::optional<std::string>(oracle::Bytes(text)));
+            }
         }
-    }
 }
 
 // Outputs of several MiB go to memory past the cache: the same results.
