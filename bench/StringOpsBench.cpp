@@ -1,14 +1,19 @@
 // Search, replacement and splitting of BW_String on 1 MiB texts (2^20
-// characters), each beside a baseline over the same characters in the same
-// run: memchr and std::string::find on 8-bit text, std::u16string::find on
-// the same UTF-16 units. Throughput is reported in characters per second.
+// characters), each beside baselines over the same characters in the same
+// run: memchr and std::string on 8-bit text, std::u16string on the same
+// UTF-16 units (the like-for-like one: the same 2 bytes a character). The
+// baselines do the same work the same way: find, then copy. Throughput is
+// reported in characters per second, and a table of ratios at the end.
 #include "BW_List.hpp"
 #include "BW_String.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -110,25 +115,33 @@ void Replace_BW(benchmark::State& state) {
     state.counters["matches"] = static_cast<double>(kChars - TextBW().Replace(what, with).length);
     Chars(state);
 }
-// The same two passes over std::string: count with find, reserve, build.
-void Replace_stringfind(benchmark::State& state) {
-    const std::string& text = Text8();
+// The same two passes over a standard string: count with find, reserve,
+// build.
+template <class String> void ReplaceByFind(benchmark::State& state, const String& text) {
+    using Char = typename String::value_type;
+    const Char what[] = {'\r', '\n', 0};
     for (auto _ : state) {
         std::size_t matches = 0;
-        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        for (std::size_t at = text.find(what); at != String::npos; at = text.find(what, at + 2))
             ++matches;
-        std::string out;
+        String out;
         out.reserve(text.size() - matches);
         std::size_t from = 0;
-        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+        for (std::size_t at = text.find(what); at != String::npos; at = text.find(what, from)) {
             out.append(text, from, at - from);
-            out += '\n';
+            out += Char('\n');
             from = at + 2;
         }
-        out.append(text, from, std::string::npos);
+        out.append(text, from, String::npos);
         benchmark::DoNotOptimize(out.data());
     }
     Chars(state);
+}
+void Replace_stringfind(benchmark::State& state) {
+    ReplaceByFind(state, Text8());
+}
+void Replace_u16find(benchmark::State& state) {
+    ReplaceByFind(state, Text16());
 }
 
 // --- splitting at commas (about 16 000 fields) -----------------------------
@@ -142,19 +155,25 @@ void Split_BW(benchmark::State& state) {
     }
     Chars(state);
 }
-void Split_stringfind(benchmark::State& state) {
-    const std::string& text = Text8();
+template <class String> void SplitByFind(benchmark::State& state, const String& text) {
+    using Char = typename String::value_type;
     for (auto _ : state) {
-        std::vector<std::string> fields;
+        std::vector<String> fields;
         std::size_t from = 0;
-        for (std::size_t at = text.find(','); at != std::string::npos; at = text.find(',', from)) {
+        for (std::size_t at = text.find(Char(',')); at != String::npos; at = text.find(Char(','), from)) {
             fields.emplace_back(text, from, at - from);
             from = at + 1;
         }
-        fields.emplace_back(text, from, std::string::npos);
+        fields.emplace_back(text, from, String::npos);
         benchmark::DoNotOptimize(fields.size());
     }
     Chars(state);
+}
+void Split_stringfind(benchmark::State& state) {
+    SplitByFind(state, Text8());
+}
+void Split_u16find(benchmark::State& state) {
+    SplitByFind(state, Text16());
 }
 
 // --- splitting into lines (about 16 000 lines) -----------------------------
@@ -168,19 +187,90 @@ void SplitLines_BW(benchmark::State& state) {
     }
     Chars(state);
 }
+// Lines end at CR LF, LF or CR, as SplitLines has them; the ends are dropped.
+template <class String> void SplitLinesByFind(benchmark::State& state, const String& text) {
+    using Char = typename String::value_type;
+    const Char ends[] = {'\r', '\n', 0};
+    for (auto _ : state) {
+        std::vector<String> lines;
+        std::size_t from = 0;
+        for (std::size_t at = text.find_first_of(ends); at != String::npos;
+             at = text.find_first_of(ends, from)) {
+            lines.emplace_back(text, from, at - from);
+            from = at + (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);
+        }
+        lines.emplace_back(text, from, String::npos);
+        benchmark::DoNotOptimize(lines.size());
+    }
+    Chars(state);
+}
+void SplitLines_stringfind(benchmark::State& state) {
+    SplitLinesByFind(state, Text8());
+}
+void SplitLines_u16find(benchmark::State& state) {
+    SplitLinesByFind(state, Text16());
+}
 
 } // namespace
 
-BENCHMARK(IndexOfChar_BW);
-BENCHMARK(IndexOfChar_memchr);
-BENCHMARK(IndexOfChar_u16find);
-BENCHMARK(IndexOfWord_BW);
-BENCHMARK(IndexOfWord_stringfind);
-BENCHMARK(IndexOfWord_u16find);
-BENCHMARK(Replace_BW);
-BENCHMARK(Replace_stringfind);
-BENCHMARK(Split_BW);
-BENCHMARK(Split_stringfind);
-BENCHMARK(SplitLines_BW);
+BENCHMARK(IndexOfChar_BW)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IndexOfChar_memchr)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IndexOfChar_u16find)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IndexOfWord_BW)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IndexOfWord_stringfind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IndexOfWord_u16find)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Replace_BW)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Replace_stringfind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Replace_u16find)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Split_BW)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Split_stringfind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Split_u16find)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SplitLines_BW)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SplitLines_stringfind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SplitLines_u16find)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Prints, after the runs, each operation's time beside its baselines and
+// how many times faster BW_String is (above 1: faster).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // In colour only on a terminal.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
+                us_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const {
+        std::printf("\n%-11s %-11s %10s %10s %8s\n", "operation", "baseline", "BW us", "base us", "x base");
+        for (const char* op : {"IndexOfChar", "IndexOfWord", "Replace", "Split", "SplitLines"})
+            for (const char* base : {"memchr", "stringfind", "u16find"}) {
+                const auto bw = us_.find(std::string(op) + "_BW");
+                const auto other = us_.find(std::string(op) + "_" + base);
+                if (bw == us_.end() || other == us_.end())
+                    continue;
+                std::printf("%-11s %-11s %10.1f %10.1f %8.2f\n", op, base, bw->second, other->second,
+                            other->second / bw->second);
+            }
+    }
+
+private:
+    std::map<std::string, double> us_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -330,6 +330,35 @@ long MeasureRange(BW_String::Encoding enc, const BW_String& s, unsigned int star
                                             false, true);
 }
 
+// The single-byte encodings take at most one byte a unit (a surrogate pair
+// takes one loss byte).
+bool AtMostOneByteAUnit(BW_String::Encoding enc) {
+    const int resolved = Platform::ResolveTextEncoding(enc);
+    return resolved >= BW_String::Encoding_ASCII && resolved <= BW_String::Encoding_ISOLatin1;
+}
+
+// Encodes the range as BW_StringToCString does, in one pass: storage for
+// one byte a unit (exact unless the text holds surrogate pairs) is made at
+// once, and the codec finds the zero unit while it encodes. Fills bytes,
+// terminator included, and returns their count, or -1.
+long EncodeInOnePass(BW_String::Encoding enc, const BW_String& s, unsigned int start, unsigned int count,
+                     long width, std::unique_ptr<char[]>& bytes) {
+    const unsigned int available = s.data == nullptr || start >= s.length ? 0 : s.length - start;
+    const unsigned int limit = count == 0 || count > available ? available : count;
+    if (static_cast<long>(limit) > static_cast<long>(UINT_MAX) - width)
+        return -1;
+    bytes.reset(new char[static_cast<std::size_t>(limit + width)]);
+    std::size_t used = 0;
+    if (limit > 0) {
+        const char16_t* units = reinterpret_cast<const char16_t*>(s.data + start);
+        used = (count == 0 ? Platform::EncodeFromUTF16ToZero(enc, units, limit, '?', bytes.get(), limit)
+                           : Platform::EncodeFromUTF16(enc, units, limit, '?', bytes.get(), limit))
+                   .bytesUsed;
+    }
+    std::memset(bytes.get() + used, 0, static_cast<std::size_t>(width));
+    return static_cast<long>(used) + width;
+}
+
 } // namespace
 
 bool BW_String::BW_StringToCString(char** out, unsigned int& outLength, Encoding enc, const BW_String& s,
@@ -341,6 +370,15 @@ bool BW_String::BW_StringToCString(char** out, unsigned int& outLength, Encoding
     if (enc < 2)
         return false;
     const long width = static_cast<long>(TerminatorWidth(enc));
+    if (AtMostOneByteAUnit(enc)) {
+        std::unique_ptr<char[]> bytes;
+        const long written = EncodeInOnePass(enc, s, start, count, width, bytes);
+        if (written < 0)
+            return false;
+        *out = bytes.release();
+        outLength = static_cast<unsigned int>(written);
+        return true;
+    }
     const char* src = nullptr;
     long srcBytes = 0;
     const long measured = MeasureRange(enc, s, start, count, src, srcBytes);

@@ -2,6 +2,8 @@
 // raw text files.
 #include "BW_String.hpp"
 
+#include "Platform.hpp"
+
 #include <cstring>
 
 namespace {
@@ -16,39 +18,6 @@ void BW_StringDetect_Decode(BW_String& dst, const Byte* bytes, unsigned int coun
         return;
     }
     BW_String::CStringToBW_String(dst, reinterpret_cast<const char*>(bytes), count, enc, false);
-}
-
-// Table 3-7 of the Unicode Standard: the length of the well-formed sequence
-// at p, or 0 when the bytes there (at most n) do not start one.
-unsigned int BW_StringDetect_SequenceLength(const Byte* p, unsigned int n) {
-    const Byte b = p[0];
-    if (b <= 0x7F)
-        return 1;
-    unsigned int len;
-    Byte lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        if (b == 0xE0)
-            lo = 0xA0;
-        else if (b == 0xED)
-            hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        if (b == 0xF0)
-            lo = 0x90;
-        else if (b == 0xF4)
-            hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (n < len || p[1] < lo || p[1] > hi)
-        return 0;
-    for (unsigned int i = 2; i < len; ++i)
-        if (p[i] < 0x80 || p[i] > 0xBF)
-            return 0;
-    return len;
 }
 
 } // namespace
@@ -67,16 +36,14 @@ bool BW_String::IsUTF8(const char* text, bool needMultiByte) {
 bool BW_String::IsUTF8(const char* bytes, unsigned int byteCount, bool needMultiByte) {
     if (bytes == nullptr)
         return false;
-    const Byte* p = reinterpret_cast<const Byte*>(bytes);
-    bool sawMultiByte = false;
-    for (unsigned int i = 0; i < byteCount;) {
-        const unsigned int len = BW_StringDetect_SequenceLength(p + i, byteCount - i);
-        if (len == 0)
-            return false;
-        sawMultiByte = sawMultiByte || len > 1;
-        i += len;
-    }
-    return sawMultiByte || !needMultiByte;
+    // The UTF-8 decoder's measure is the strict validator of Table 3-7 of
+    // the Unicode Standard (zero bytes are ASCII), on the machine's vector
+    // paths. Every multi-byte sequence makes fewer units than bytes, so the
+    // units differ from the bytes exactly when there is one.
+    const long units = Platform::DecodeToUTF16(Encoding_UTF8, bytes, byteCount, nullptr, 0);
+    if (units < 0)
+        return false;
+    return !needMultiByte || static_cast<unsigned long>(units) != byteCount;
 }
 
 unsigned int BW_String::DetectBOM(const void* bytes, unsigned int byteCount, Encoding& found) {

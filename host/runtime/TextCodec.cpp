@@ -3,9 +3,11 @@
 #include "platform/TextCodec.hpp"
 #include "TextCodecFamilies.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -106,8 +108,20 @@ EncodeResult EncodeFromUTF16(int encoding, const char16_t* src, std::size_t unit
     case -1:
         return {0, 0};
     default:
-        return Codec::EncodeSingleByte(resolved, src, units, lossByte, bytes, dstSize);
+        return Codec::EncodeSingleByte(resolved, src, units, lossByte, bytes, dstSize, false);
     }
+}
+
+EncodeResult EncodeFromUTF16ToZero(int encoding, const char16_t* src, std::size_t units, char lossByte,
+                                   void* dst, std::size_t dstSize) {
+    if (src == nullptr)
+        return {0, 0};
+    const int resolved = ResolveTextEncoding(encoding);
+    if (resolved >= Codec::kASCII && resolved <= Codec::kISOLatin1)
+        return Codec::EncodeSingleByte(resolved, src, units, lossByte, static_cast<unsigned char*>(dst),
+                                       dst == nullptr ? 0 : dstSize, true);
+    const std::size_t end = std::min(units, std::u16string_view(src, units).find(u'\0'));
+    return EncodeFromUTF16(encoding, src, end, lossByte, dst, dstSize);
 }
 
 } // namespace Platform

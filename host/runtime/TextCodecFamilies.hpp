@@ -26,11 +26,12 @@ enum : int {
     kISOLatin1 = 103
 };
 
-// ASCII, Mac Roman, Windows-1252 and ISO-8859-1.
+// ASCII, Mac Roman, Windows-1252 and ISO-8859-1. With toZero the text ends
+// before its first zero unit.
 long DecodeSingleByte(int encoding, const unsigned char* src, std::size_t n, char16_t* dst,
                       std::size_t dstUnits);
 EncodeResult EncodeSingleByte(int encoding, const char16_t* src, std::size_t units, char lossByte,
-                              unsigned char* dst, std::size_t dstSize);
+                              unsigned char* dst, std::size_t dstSize, bool toZero);
 
 long DecodeUTF8(const unsigned char* src, std::size_t n, char16_t* dst, std::size_t dstUnits);
 EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char lossByte, unsigned char* dst,
@@ -52,6 +53,14 @@ EncodeResult EncodeUTF32(bool bigEndian, const char16_t* src, std::size_t units,
 long DecodeUTF7(const unsigned char* src, std::size_t n, char16_t* dst, std::size_t dstUnits);
 EncodeResult EncodeUTF7(const char16_t* src, std::size_t units, char lossByte, unsigned char* dst,
                         std::size_t dstSize);
+
+// Outputs from this size on are too large to stay in the cache: the vector
+// paths write them with streaming stores, which skip reading the lines they
+// fill.
+constexpr std::size_t kStreamBytes = 4u << 20;
+
+// Long texts come from memory: the vector paths ask for them this far ahead.
+constexpr int kPrefetchBytes = 1024;
 
 // Surrogate helpers shared by the Unicode codecs.
 inline bool IsHighSurrogate(char32_t u) {

@@ -4,13 +4,12 @@
 // and a check on the bytes two and three back finds missing or extra
 // continuation bytes. Decoding computes a character at every lead byte and
 // packs those lanes together; encoding computes up to three bytes per unit
-// and packs them per group of four units. The packing tables are built at
-// compile time.
+// and packs them per group of four units.
 #include "UTF8Avx2.hpp"
 #include "UTF8Sequence.hpp"
+#include "UTF8VectorTables.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <immintrin.h>
 
@@ -20,81 +19,12 @@ namespace Platform::Codec::Avx2 {
 
 namespace {
 
-struct Tables {
-    // Left-packs the 16-bit lanes whose bit is set in the index.
-    unsigned char packUnits[256][16];
-    // Index: bit k set when unit k of four is at least 0x80, bit 4 + k when
-    // at least 0x800. Left-packs the 1 to 3 bytes each unit's 32-bit lane
-    // holds.
-    unsigned char packBytes[256][16];
-    // Index: bit k set when unit k of eight takes two bytes. Left-packs the
-    // one or two bytes each unit's 16-bit lane holds.
-    unsigned char packPairs[256][16];
-};
-
-constexpr Tables MakeTables() {
-    Tables t{};
-    for (int m = 0; m < 256; ++m) {
-        for (int k = 0; k < 16; ++k) {
-            t.packUnits[m][k] = 0x80;
-            t.packBytes[m][k] = 0x80;
-            t.packPairs[m][k] = 0x80;
-        }
-        int k = 0;
-        for (int lane = 0; lane < 8; ++lane) {
-            if ((m & (1 << lane)) != 0) {
-                t.packUnits[m][k++] = static_cast<unsigned char>(2 * lane);
-                t.packUnits[m][k++] = static_cast<unsigned char>(2 * lane + 1);
-            }
-        }
-        k = 0;
-        for (int unit = 0; unit < 4; ++unit) {
-            const int length = 1 + ((m >> unit) & 1) + ((m >> (4 + unit)) & 1);
-            for (int b = 0; b < length; ++b)
-                t.packBytes[m][k++] = static_cast<unsigned char>(4 * unit + b);
-        }
-        k = 0;
-        for (int unit = 0; unit < 8; ++unit) {
-            t.packPairs[m][k++] = static_cast<unsigned char>(2 * unit);
-            if ((m & (1 << unit)) != 0)
-                t.packPairs[m][k++] = static_cast<unsigned char>(2 * unit + 1);
-        }
-    }
-    return t;
-}
-
-alignas(64) constexpr Tables kTables = MakeTables();
-
-bool Detect() {
-    const char* setting = std::getenv("ORVA_TEXT_SIMD");
-    if (setting != nullptr && std::strcmp(setting, "0") == 0)
-        return false;
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-}
+using namespace UTF8Vector;
 
 // --- validation ------------------------------------------------------------
 
-// Error classes of a byte pair (the byte before, this byte).
-constexpr unsigned char kTooShort = 1 << 0;  // lead then no continuation
-constexpr unsigned char kTooLong = 1 << 1;   // ASCII then continuation
-constexpr unsigned char kOverlong3 = 1 << 2; // E0 80..9F
-constexpr unsigned char kTooLarge = 1 << 3;  // F4 90..BF, F5..FF
-constexpr unsigned char kSurrogate = 1 << 4; // ED A0..BF
-constexpr unsigned char kOverlong2 = 1 << 5; // C0, C1
-constexpr unsigned char kTooLarge1000 = 1 << 6;
-constexpr unsigned char kOverlong4 = 1 << 6; // F0 80..8F
-constexpr unsigned char kTwoConts = 1 << 7;  // continuation then continuation
-constexpr unsigned char kCarry = kTooShort | kTooLong | kTwoConts;
-
-ORVA_AVX2 inline __m256i Table(unsigned char a0, unsigned char a1, unsigned char a2, unsigned char a3,
-                               unsigned char a4, unsigned char a5, unsigned char a6, unsigned char a7,
-                               unsigned char a8, unsigned char a9, unsigned char a10, unsigned char a11,
-                               unsigned char a12, unsigned char a13, unsigned char a14, unsigned char a15) {
-    const __m128i t =
-        _mm_setr_epi8(char(a0), char(a1), char(a2), char(a3), char(a4), char(a5), char(a6), char(a7),
-                      char(a8), char(a9), char(a10), char(a11), char(a12), char(a13), char(a14), char(a15));
-    return _mm256_broadcastsi128_si256(t);
+ORVA_AVX2 inline __m256i Table(const unsigned char (&t)[16]) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
 }
 
 template <int N> ORVA_AVX2 inline __m256i Prev(__m256i input, __m256i previous) {
@@ -106,25 +36,9 @@ ORVA_AVX2 inline __m256i HighNibbles(__m256i v) {
 }
 
 ORVA_AVX2 inline __m256i CheckBlock(__m256i input, __m256i previous) {
-    const __m256i byte1HighTable =
-        Table(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
-              kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
-              kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
-    const __m256i byte1LowTable =
-        Table(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
-              kCarry | kTooLarge, kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
-              kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
-              kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
-              kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
-              kCarry | kTooLarge | kTooLarge1000 | kSurrogate, kCarry | kTooLarge | kTooLarge1000,
-              kCarry | kTooLarge | kTooLarge1000);
-    const __m256i byte2HighTable =
-        Table(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-              kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,
-              kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,
-              kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
-              kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge, kTooShort, kTooShort, kTooShort,
-              kTooShort);
+    const __m256i byte1HighTable = Table(kByte1High);
+    const __m256i byte1LowTable = Table(kByte1Low);
+    const __m256i byte2HighTable = Table(kByte2High);
     const __m256i prev1 = Prev<1>(input, previous);
     const __m256i special = _mm256_and_si256(
         _mm256_and_si256(_mm256_shuffle_epi8(byte1HighTable, HighNibbles(prev1)),
@@ -198,26 +112,12 @@ ORVA_AVX2 inline std::size_t BlockUnits(__m256i input, unsigned int validMask) {
 
 // --- output ------------------------------------------------------------------
 
-// Outputs from this size on are too large to stay in the cache: runs of
-// ASCII go to memory with streaming stores, which skip reading the lines
-// they fill.
-constexpr std::size_t kStreamBytes = 4u << 20;
-
-// Long texts come from memory: reads are asked for this far ahead.
-constexpr int kPrefetchBytes = 1024;
-
-inline bool IsAligned16(const void* p) {
-    return (reinterpret_cast<std::uintptr_t>(p) & 15) == 0;
-}
-
 ORVA_AVX2 inline void StreamStore(char16_t* p, __m256i v) {
     _mm_stream_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
     _mm_stream_si128(reinterpret_cast<__m128i*>(p + 8), _mm256_extracti128_si256(v, 1));
 }
 
 // --- decoding ----------------------------------------------------------------
-
-constexpr std::size_t kLookahead = 3; // bytes a window reads past its sixteen
 
 // Writes the characters whose lead bytes lie in p[0..16) (the bytes p[16..19)
 // readable) and returns the units written, at most 17.
@@ -386,11 +286,6 @@ ORVA_AVX2 EncodeResult Measure(const char16_t* src, std::size_t units, char loss
 
 } // namespace
 
-bool Usable() {
-    static const bool sUsable = Detect();
-    return sUsable;
-}
-
 ORVA_AVX2 long CountUTF8(const unsigned char* s, std::size_t n) {
     Checker c;
     Reset(c);
@@ -416,7 +311,7 @@ ORVA_AVX2 long DecodeUTF8(const unsigned char* s, std::size_t n, char16_t* dst, 
     // what a block decodes before the text proves invalid is of no account.
     Checker c;
     Reset(c);
-    const bool stream = dstUnits >= kStreamBytes / 2;
+    StreamRun stream(dstUnits >= kStreamBytes / 2);
     std::size_t i = 0, out = 0;
     for (; i + 32 + kLookahead <= n && out + 34 <= dstUnits; i += 32) {
         _mm_prefetch(reinterpret_cast<const char*>(s + i) + kPrefetchBytes, _MM_HINT_T0);
@@ -427,7 +322,7 @@ ORVA_AVX2 long DecodeUTF8(const unsigned char* s, std::size_t n, char16_t* dst, 
             c.previous = input;
             const __m256i lo = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(input));
             const __m256i hi = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(input, 1));
-            if (stream && IsAligned16(dst + out)) {
+            if (stream.Take(dst + out)) {
                 StreamStore(dst + out, lo);
                 StreamStore(dst + out + 16, hi);
             } else {
@@ -437,6 +332,7 @@ ORVA_AVX2 long DecodeUTF8(const unsigned char* s, std::size_t n, char16_t* dst, 
             out += 32;
             continue;
         }
+        stream.Break();
         Feed(c, input);
         out += DecodeWindow(s + i, dst + out);
         out += DecodeWindow(s + i + 16, dst + out);
@@ -445,7 +341,7 @@ ORVA_AVX2 long DecodeUTF8(const unsigned char* s, std::size_t n, char16_t* dst, 
             return -1;
         }
     }
-    if (stream)
+    if (stream.Used())
         _mm_sfence();
     const std::size_t decoded = i;
     for (; i + 32 <= n; i += 32)
@@ -477,7 +373,7 @@ ORVA_AVX2 EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char l
     if (dst == nullptr)
         return Measure(src, units, lossByte);
     std::size_t i = 0, out = 0;
-    const bool stream = dstSize >= kStreamBytes;
+    StreamRun stream(dstSize >= kStreamBytes);
     const __m256i high7 = _mm256_set1_epi16(short(0xFF80));
     const __m256i high11 = _mm256_set1_epi16(short(0xF800));
     while (i + 32 <= units && out + 64 <= dstSize) {
@@ -488,7 +384,7 @@ ORVA_AVX2 EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char l
         // text nearly never, so the branch is well predicted either way.
         if (_mm256_testz_si256(_mm256_or_si256(v, w), high7)) {
             const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, w), 0xD8);
-            if (stream && IsAligned16(dst + out)) {
+            if (stream.Take(dst + out)) {
                 _mm_stream_si128(reinterpret_cast<__m128i*>(dst + out), _mm256_castsi256_si128(bytes));
                 _mm_stream_si128(reinterpret_cast<__m128i*>(dst + out + 16),
                                  _mm256_extracti128_si256(bytes, 1));
@@ -497,7 +393,10 @@ ORVA_AVX2 EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char l
             }
             i += 32;
             out += 32;
-        } else if (HasSurrogate(v)) {
+            continue;
+        }
+        stream.Break();
+        if (HasSurrogate(v)) {
             for (const std::size_t stop = i + 16; i < stop;) {
                 const std::size_t taken = EncodeCharacter(src, units, i, lossByte, dst, dstSize, out);
                 if (taken == 0) {
@@ -517,7 +416,7 @@ ORVA_AVX2 EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char l
             i += 16;
         }
     }
-    if (stream)
+    if (stream.Used())
         _mm_sfence();
     while (i < units) {
         const std::size_t taken = EncodeCharacter(src, units, i, lossByte, dst, dstSize, out);

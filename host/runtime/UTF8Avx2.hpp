@@ -1,5 +1,6 @@
 // UTF-8 with AVX2: the same contracts as the UTF-8 codec's own functions,
-// thirty-two bytes or sixteen units at a time.
+// thirty-two bytes or sixteen units at a time. Only for a processor with
+// AVX2 and POPCNT.
 #pragma once
 
 #include "platform/TextCodec.hpp"
@@ -7,9 +8,6 @@
 #include <cstddef>
 
 namespace Platform::Codec::Avx2 {
-
-// The machine has AVX2 and ORVA_TEXT_SIMD is not "0" (read once).
-bool Usable();
 
 // Units of the text, or -1 when any of it is invalid.
 long CountUTF8(const unsigned char* s, std::size_t n);

@@ -1,10 +1,13 @@
 // UTF-8, strict: overlong forms, encoded surrogates, values above U+10FFFF,
 // stray continuation bytes and truncated sequences are invalid. Machines
-// with AVX2 take the vector paths; the others, and ORVA_TEXT_SIMD=0, these.
+// with AVX2 or SSE4.1 take the vector paths; the others, and
+// ORVA_TEXT_SIMD=0, these.
 #include "AsciiRuns.hpp"
 #include "TextCodecFamilies.hpp"
+#include "TextSimd.hpp"
 #include "UTF8Avx2.hpp"
 #include "UTF8Sequence.hpp"
+#include "UTF8Sse.hpp"
 
 namespace Platform::Codec {
 
@@ -84,16 +87,26 @@ EncodeResult Encode(const char16_t* src, std::size_t units, char lossByte, unsig
 } // namespace
 
 long DecodeUTF8(const unsigned char* s, std::size_t n, char16_t* dst, std::size_t dstUnits) {
-    if (Avx2::Usable())
+    switch (TextSimdLevel()) {
+    case SimdLevel::Avx2:
         return dst == nullptr ? Avx2::CountUTF8(s, n) : Avx2::DecodeUTF8(s, n, dst, dstUnits);
-    return dst == nullptr ? CountUnits(s, n) : Decode(s, n, dst, dstUnits);
+    case SimdLevel::Sse:
+        return dst == nullptr ? Sse::CountUTF8(s, n) : Sse::DecodeUTF8(s, n, dst, dstUnits);
+    default:
+        return dst == nullptr ? CountUnits(s, n) : Decode(s, n, dst, dstUnits);
+    }
 }
 
 EncodeResult EncodeUTF8(const char16_t* src, std::size_t units, char lossByte, unsigned char* dst,
                         std::size_t dstSize) {
-    if (Avx2::Usable())
+    switch (TextSimdLevel()) {
+    case SimdLevel::Avx2:
         return Avx2::EncodeUTF8(src, units, lossByte, dst, dstSize);
-    return Encode(src, units, lossByte, dst, dstSize);
+    case SimdLevel::Sse:
+        return Sse::EncodeUTF8(src, units, lossByte, dst, dstSize);
+    default:
+        return Encode(src, units, lossByte, dst, dstSize);
+    }
 }
 
 } // namespace Platform::Codec

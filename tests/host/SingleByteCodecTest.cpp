@@ -1,14 +1,18 @@
 // The single-byte codecs against glibc iconv: every byte decoded, every BMP
-// unit encoded; the loss byte; what encoding 2 stands for.
+// unit encoded, alone and in long texts; the loss byte; what encoding 2
+// stands for.
 #include "IconvOracle.hpp"
 #include "Platform.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -99,6 +103,229 @@ TEST_P(SingleByteCodec, EveryUnitEncodesAsIconvEncodesIt) {
                 EXPECT_EQ(std::string(1, static_cast<char>(*ours)), *theirs);
             }
         }
+    }
+}
+
+// What iconv makes of every byte, one at a time, with the bytes where the
+// platform's table differs by design taken from it instead.
+std::vector<std::optional<char16_t>> IconvBytes(const SingleByteCase& c) {
+    oracle::Iconv toUnits(c.iconvName, "UTF-16LE");
+    std::vector<std::optional<char16_t>> units(256);
+    for (int b = 0; b < 256; ++b) {
+        const auto own = c.ownMapping.find(static_cast<unsigned char>(b));
+        if (own != c.ownMapping.end()) {
+            units[b] = own->second;
+        } else if (const auto theirs = toUnits.Convert(std::string(1, static_cast<char>(b)))) {
+            units[b] = oracle::Units(*theirs)[0];
+        }
+    }
+    return units;
+}
+
+// Decodes with the codec, checking that measuring agrees with converting.
+std::optional<std::u16string> Decode(int encoding, const std::string& bytes, std::size_t unitOffset = 0) {
+    const long n = Platform::DecodeToUTF16(encoding, bytes.data(), bytes.size(), nullptr, 0);
+    std::u16string out(bytes.size() + unitOffset, u'\0');
+    const long written =
+        Platform::DecodeToUTF16(encoding, bytes.data(), bytes.size(), out.data() + unitOffset, bytes.size());
+    EXPECT_EQ(n, written) << "measuring and converting disagree";
+    if (written < 0)
+        return std::nullopt;
+    return out.substr(unitOffset, static_cast<std::size_t>(written));
+}
+
+struct Encoded {
+    std::size_t unitsConverted;
+    std::string bytes;
+};
+
+Encoded Encode(int encoding, const std::u16string& text, char lossByte) {
+    const Platform::EncodeResult measured =
+        Platform::EncodeFromUTF16(encoding, text.data(), text.size(), lossByte, nullptr, 0);
+    std::string out(measured.bytesUsed, '\0');
+    const Platform::EncodeResult r =
+        Platform::EncodeFromUTF16(encoding, text.data(), text.size(), lossByte, out.data(), out.size());
+    EXPECT_EQ(r.unitsConverted, measured.unitsConverted) << "measuring and converting disagree";
+    EXPECT_EQ(r.bytesUsed, measured.bytesUsed);
+    out.resize(r.bytesUsed);
+    return {r.unitsConverted, out};
+}
+
+// Every byte value the encoding defines (of those from 0x80, the ones from
+// `from` below `to`), many times over and in random order, so that each
+// meets every position of the blocks the codec reads.
+std::string EveryDefinedByte(const std::vector<std::optional<char16_t>>& units, std::size_t length,
+                             unsigned seed, int from = 0x80, int to = 0x100) {
+    std::string defined;
+    for (int b = 0; b < 256; ++b)
+        if (units[b] && (b < 0x80 || (b >= from && b < to)))
+            defined += static_cast<char>(b);
+    std::mt19937 gen(seed);
+    std::string bytes;
+    while (bytes.size() < length) {
+        std::shuffle(defined.begin(), defined.end(), gen);
+        bytes += defined;
+    }
+    bytes.resize(length);
+    return bytes;
+}
+
+std::u16string Expected(const std::vector<std::optional<char16_t>>& units, const std::string& bytes) {
+    std::u16string text;
+    for (const char b : bytes)
+        text += *units[static_cast<unsigned char>(b)];
+    return text;
+}
+
+TEST_P(SingleByteCodec, LongTextsOfEveryByteAsIconvBothWays) {
+    const SingleByteCase& c = GetParam();
+    const std::vector<std::optional<char16_t>> units = IconvBytes(c);
+    oracle::Iconv toUnits(c.iconvName, "UTF-16LE");
+    // All of the upper half, and each half of it alone (text of one
+    // language often keeps to one).
+    const std::string texts[] = {EveryDefinedByte(units, 3000, 5),
+                                 EveryDefinedByte(units, 3000, 6, 0x80, 0xC0),
+                                 EveryDefinedByte(units, 3000, 7, 0xC0, 0x100)};
+    for (const std::string& full : texts)
+        for (std::size_t length = 0; length <= full.size(); length += length < 80 ? 1 : 97) {
+            SCOPED_TRACE(testing::Message() << "length " << length);
+            const std::string bytes = full.substr(0, length);
+            const std::u16string text = Expected(units, bytes);
+            ASSERT_EQ(Decode(c.encoding, bytes), std::optional<std::u16string>(text));
+            EXPECT_EQ(Decode(c.encoding, bytes, 1), std::optional<std::u16string>(text)) << "unaligned";
+            const Encoded back = Encode(c.encoding, text, 0);
+            EXPECT_EQ(back.unitsConverted, text.size());
+            EXPECT_EQ(back.bytes, bytes);
+            if (c.ownMapping.empty()) {
+                EXPECT_EQ(toUnits.Convert(back.bytes), std::optional<std::string>(oracle::Bytes(text)));
+            }
+        }
+}
+
+// Outputs of several MiB go to memory past the cache: the same results.
+TEST_P(SingleByteCodec, TextsLargerThanTheCacheAsIconvBothWays) {
+    const SingleByteCase& c = GetParam();
+    const std::vector<std::optional<char16_t>> units = IconvBytes(c);
+    const std::string bytes = EveryDefinedByte(units, (3u << 20) + 77, 9);
+    const std::u16string text = Expected(units, bytes);
+    for (const std::size_t offset : {0u, 1u, 3u}) {
+        const std::optional<std::u16string> ours = Decode(c.encoding, bytes, offset);
+        ASSERT_TRUE(ours.has_value());
+        EXPECT_TRUE(*ours == text) << "offset " << offset;
+    }
+    EXPECT_TRUE(Encode(c.encoding, text, 0).bytes == bytes);
+    std::string last = bytes;
+    for (int b = 0x80; b < 0x100; ++b) {
+        if (!units[b]) {
+            last[last.size() - 5] = static_cast<char>(b);
+            EXPECT_EQ(Decode(c.encoding, last), std::nullopt) << "undefined byte " << b << " near the end";
+            break;
+        }
+    }
+}
+
+// A byte the encoding leaves undefined makes the whole text invalid,
+// wherever it falls.
+TEST_P(SingleByteCodec, AnUndefinedByteAnywhereIsRejected) {
+    const SingleByteCase& c = GetParam();
+    const std::vector<std::optional<char16_t>> units = IconvBytes(c);
+    oracle::Iconv toUnits(c.iconvName, "UTF-16LE");
+    const std::string good = EveryDefinedByte(units, 150, 3);
+    for (int b = 0; b < 256; ++b) {
+        if (units[b])
+            continue;
+        for (std::size_t at = 0; at < good.size(); ++at) {
+            std::string bad = good;
+            bad[at] = static_cast<char>(b);
+            SCOPED_TRACE(testing::Message() << "byte " << b << " at " << at);
+            EXPECT_EQ(toUnits.Convert(bad), std::nullopt) << "the oracle disagrees";
+            EXPECT_EQ(Decode(c.encoding, bad), std::nullopt);
+            std::u16string room(4, u'\0');
+            EXPECT_EQ(Platform::DecodeToUTF16(c.encoding, bad.data(), bad.size(), room.data(), room.size()),
+                      -1);
+        }
+    }
+}
+
+// Characters the encoding cannot hold, among those it can: with a loss
+// byte each becomes one "?", a surrogate pair included; without, encoding
+// stops where iconv stops.
+TEST_P(SingleByteCodec, LongTextsWithCharactersTheEncodingLacksAsIconv) {
+    const SingleByteCase& c = GetParam();
+    const std::vector<std::optional<char16_t>> units = IconvBytes(c);
+    oracle::Iconv toBytes("UTF-16LE", c.iconvName);
+    std::u16string held;
+    for (int b = 0; b < 256; ++b)
+        if (units[b] && c.ownMapping.count(static_cast<unsigned char>(b)) == 0)
+            held += *units[b];
+    std::u16string lacked;
+    for (const char16_t u : {u'\u0100', u'\u0131', u'\u0394', u'\u4E2D', u'\uFFFD', u'\u00A4', u'\u20AC'})
+        if (!toBytes.Convert(oracle::Bytes(std::u16string(1, u))))
+            lacked += u;
+    ASSERT_FALSE(lacked.empty());
+    std::mt19937 gen(17);
+    std::u16string full;
+    while (full.size() < 1200) {
+        const unsigned kind = gen() % 24;
+        if (kind == 0)
+            full += lacked[gen() % lacked.size()];
+        else if (kind == 1)
+            full += u"\U0001F600";
+        else if (kind == 2)
+            full += static_cast<char16_t>(0xD800 + gen() % 0x800);
+        else
+            full += held[gen() % held.size()];
+    }
+    for (std::size_t length = 0; length <= full.size(); length += length < 80 ? 1 : 41) {
+        SCOPED_TRACE(testing::Message() << "length " << length);
+        std::u16string text = full.substr(0, length);
+        std::u16string substituted;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char16_t u = text[i];
+            const bool pair = u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                              text[i + 1] <= 0xDFFF;
+            const bool heldUnit = held.find(u) != std::u16string::npos || u < 0x80;
+            substituted += heldUnit ? u : u'?';
+            i += pair ? 1 : 0;
+        }
+        const Encoded lossy = Encode(c.encoding, text, '?');
+        EXPECT_EQ(lossy.unitsConverted, text.size());
+        ASSERT_EQ(std::optional<std::string>(lossy.bytes), toBytes.Convert(oracle::Bytes(substituted)));
+        const oracle::Partial theirs = toBytes.ConvertPartial(oracle::Bytes(text));
+        const Encoded strict = Encode(c.encoding, text, 0);
+        EXPECT_EQ(strict.unitsConverted * 2, theirs.consumed);
+        EXPECT_EQ(strict.bytes, theirs.bytes);
+    }
+}
+
+// The text ends before its first zero unit, wherever it falls; the
+// single-byte encodings find it while they encode, the others before.
+TEST(EncodingToZero, StopsAtTheFirstZeroUnitAsAnEncodingOfTheUnitsBeforeIt) {
+    std::u16string text;
+    for (int i = 0; text.size() < 300; ++i)
+        text += i % 5 == 0 ? u"\u00E9" : i % 9 == 0 ? u"\u4E2D\U0001F600" : u"abc";
+    for (const int encoding : {100, 101, 102, 103, 11}) {
+        for (std::size_t zero = 0; zero <= text.size(); ++zero) {
+            SCOPED_TRACE(testing::Message() << "encoding " << encoding << ", zero unit at " << zero);
+            std::u16string withZero = text + u"tail";
+            withZero[zero] = 0;
+            for (const char lossByte : {'?', '\0'}) {
+                const std::u16string before = withZero.substr(0, zero);
+                const Encoded expected = Encode(encoding, before, lossByte);
+                std::string out(withZero.size() * 3, '\0');
+                const Platform::EncodeResult r = Platform::EncodeFromUTF16ToZero(
+                    encoding, withZero.data(), withZero.size(), lossByte, out.data(), out.size());
+                EXPECT_EQ(r.unitsConverted, expected.unitsConverted);
+                EXPECT_EQ(out.substr(0, r.bytesUsed), expected.bytes);
+                const Platform::EncodeResult measured = Platform::EncodeFromUTF16ToZero(
+                    encoding, withZero.data(), withZero.size(), lossByte, nullptr, 0);
+                EXPECT_EQ(measured.unitsConverted, r.unitsConverted);
+                EXPECT_EQ(measured.bytesUsed, r.bytesUsed);
+            }
+        }
+        const Platform::EncodeResult whole =
+            Platform::EncodeFromUTF16ToZero(encoding, text.data(), text.size(), '?', nullptr, 0);
+        EXPECT_EQ(whole.unitsConverted, text.size()) << "no zero unit: the whole text";
     }
 }
 

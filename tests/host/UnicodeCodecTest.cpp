@@ -3,11 +3,15 @@
 // destinations.
 #include "IconvOracle.hpp"
 #include "Platform.hpp"
+#include "TextSimd.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -450,6 +454,70 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UTF8LongText, testing::ValuesIn(kKinds),
 
 void PrintTo(const TextKind& k, std::ostream* os) {
     *os << k.name;
+}
+
+// Outputs of several MiB go to memory past the cache in runs of ASCII:
+// runs of every length between characters of every size, both ways, into a
+// destination on and off the alignment the streamed stores need.
+TEST(UTF8LargeText, OutputsPastTheCacheAsIconvBothWays) {
+    std::mt19937 gen(31);
+    std::u16string text;
+    const std::u16string others[] = {u"\u00E9", u"\u4E2D", u"\U0001F600", u"\u00DF\u00FC"};
+    while (text.size() < (5u << 20)) {
+        for (std::size_t run = gen() % 300; run > 0; --run)
+            text += static_cast<char16_t>(u'a' + gen() % 26);
+        text += others[gen() % 4];
+    }
+    const std::string bytes = *oracle::Convert("UTF-16LE", "UTF-8", oracle::Bytes(text));
+    ASSERT_GE(bytes.size(), 4u << 20);
+    for (const std::size_t offset : {0u, 1u}) {
+        std::u16string units(text.size() + offset, u'\0');
+        ASSERT_EQ(Platform::DecodeToUTF16(11, bytes.data(), bytes.size(), units.data() + offset, text.size()),
+                  static_cast<long>(text.size()));
+        EXPECT_TRUE(units.substr(offset) == text) << "offset " << offset;
+        std::string out(bytes.size() + offset, '\0');
+        const Platform::EncodeResult r =
+            Platform::EncodeFromUTF16(11, text.data(), text.size(), '?', out.data() + offset, bytes.size());
+        EXPECT_EQ(r.unitsConverted, text.size());
+        EXPECT_TRUE(out.substr(offset) == bytes) << "offset " << offset;
+    }
+}
+
+// ORVA_TEXT_SIMD narrows the vector path and never widens it past what the
+// processor runs. The environment is read once per process, so each value
+// gets a process of its own.
+TEST(TextSimdLevel, TheEnvironmentNarrowsThePath) {
+    using Platform::Codec::SimdLevel;
+    const SimdLevel machine = Platform::Codec::MachineSimdLevel();
+    auto capped = [machine](SimdLevel asked) { return asked < machine ? asked : machine; };
+    const std::pair<const char*, SimdLevel> cases[] = {
+        {nullptr, machine},
+        {"0", SimdLevel::Scalar},
+        {"sse", capped(SimdLevel::Sse)},
+        {"SSE", capped(SimdLevel::Sse)},
+        {"avx2", capped(SimdLevel::Avx2)},
+        {"", machine},
+        {"fast", machine},
+    };
+    const char* inherited = std::getenv("ORVA_TEXT_SIMD");
+    const std::string saved = inherited != nullptr ? inherited : "";
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value != nullptr ? value : "(unset)");
+        if (value != nullptr)
+            setenv("ORVA_TEXT_SIMD", value, 1);
+        else
+            unsetenv("ORVA_TEXT_SIMD");
+        FILE* probe = popen(ORVA_TEXT_SIMD_PROBE, "r");
+        ASSERT_NE(probe, nullptr);
+        char reported[16] = {};
+        EXPECT_EQ(std::fscanf(probe, "%15s", reported), 1);
+        EXPECT_EQ(pclose(probe), 0);
+        EXPECT_STREQ(reported, Platform::Codec::SimdLevelName(expected));
+    }
+    if (inherited != nullptr)
+        setenv("ORVA_TEXT_SIMD", saved.c_str(), 1);
+    else
+        unsetenv("ORVA_TEXT_SIMD");
 }
 
 } // namespace

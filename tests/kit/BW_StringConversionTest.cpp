@@ -162,28 +162,75 @@ TEST(BW_StringOutput, RangesOfUnits) {
     const BW_String s(Units(u"h\u00E9llo\0x"), 7);
     struct Case {
         unsigned int start, count;
-        std::string bytes; // UTF-8, terminator included
+        std::string utf8;   // terminator included
+        std::string latin1; // the same in ISO-8859-1, which takes another path
     };
     const Case cases[] = {
-        {0, 0, "h\xC3\xA9llo\0"s},
-        {1, 3, "\xC3\xA9ll\0"s},
-        {1, 100, "\xC3\xA9llo\0x\0"s},
-        {5, 0, "\0"s},
-        {6, 0, "x\0"s},
-        {7, 0, "\0"s},
-        {50, 2, "\0"s},
+        {0, 0, "h\xC3\xA9llo\0"s, "h\xE9llo\0"s},
+        {1, 3, "\xC3\xA9ll\0"s, "\xE9ll\0"s},
+        {1, 100, "\xC3\xA9llo\0x\0"s, "\xE9llo\0x\0"s},
+        {5, 0, "\0"s, "\0"s},
+        {6, 0, "x\0"s, "x\0"s},
+        {7, 0, "\0"s, "\0"s},
+        {50, 2, "\0"s, "\0"s},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.start << "/" << c.count);
-        char* bytes = nullptr;
-        unsigned int n = 0;
-        ASSERT_TRUE(BW_String::BW_StringToCString(&bytes, n, Enc::Encoding_UTF8, s, c.start, c.count));
-        EXPECT_EQ(std::string(bytes, n), c.bytes);
-        delete[] bytes;
-        EXPECT_EQ(BW_String::BW_StringToCStringLenBytes(Enc::Encoding_UTF8, s, c.start, c.count),
-                  static_cast<long>(c.bytes.size()) - 1);
+        for (const auto& [enc, expected] :
+             {std::pair(Enc::Encoding_UTF8, c.utf8), std::pair(Enc::Encoding_ISOLatin1, c.latin1)}) {
+            SCOPED_TRACE(testing::Message() << c.start << "/" << c.count << " in " << enc);
+            char* bytes = nullptr;
+            unsigned int n = 0;
+            ASSERT_TRUE(BW_String::BW_StringToCString(&bytes, n, enc, s, c.start, c.count));
+            EXPECT_EQ(std::string(bytes, n), expected);
+            delete[] bytes;
+            EXPECT_EQ(BW_String::BW_StringToCStringLenBytes(enc, s, c.start, c.count),
+                      static_cast<long>(expected.size()) - 1);
+        }
     }
     EXPECT_EQ(BW_String::BW_StringToCStringLenBytes(Enc::Encoding_UTF16LE, BW_String(), 0, 0), 0);
+}
+
+// Long texts are measured a cache-sized piece at a time and, into the
+// single-byte encodings, encoded in one pass that finds the end itself: a
+// surrogate pair across the edge of a piece is still one character, and the
+// text ends at its first zero unit wherever it falls.
+TEST(BW_StringOutput, LongTextsEndAtTheirFirstZeroUnitWhereverItFalls) {
+    std::u16string text;
+    for (int i = 0; text.size() < 40000; ++i)
+        text += i % 7 == 0 ? u"\u00E9" : i % 11 == 0 ? u"\u4E2D" : u"ab";
+    for (const std::size_t edge : {8191u, 16383u, 24575u})
+        text.replace(edge, 2, u"\U0001F600");
+    text[9000] = u'\xDC00'; // a lone surrogate
+    for (const std::size_t zero : {std::size_t(0), std::size_t(8192), std::size_t(30001), text.size()}) {
+        std::u16string withZero = text;
+        if (zero < withZero.size())
+            withZero[zero] = 0;
+        const BW_String s(Units(withZero.c_str()), static_cast<unsigned int>(withZero.size()));
+        for (const Enc enc :
+             {Enc::Encoding_ISOLatin1, Enc::Encoding_MacRoman, Enc::Encoding_ASCII, Enc::Encoding_UTF8}) {
+            SCOPED_TRACE(testing::Message() << "zero at " << zero << " in " << enc);
+            // The engine in one call over the units before the zero unit.
+            const long room = 4 * static_cast<long>(zero) + 4;
+            std::string expected(static_cast<std::size_t>(room), '\0');
+            const long n = zero == 0
+                               ? 1
+                               : BW_String::ConvertChangeEncoding(
+                                     Enc::Encoding_UTF16LE, reinterpret_cast<const char*>(withZero.data()),
+                                     2 * static_cast<long>(zero), enc, expected.data(), room, true, true);
+            ASSERT_GT(n, 0);
+            expected.resize(static_cast<std::size_t>(n));
+            const BW_CString out = s.ToCStr(enc);
+            ASSERT_NE(out.data, nullptr);
+            EXPECT_TRUE(std::string(out.data, out.length) == expected);
+            EXPECT_EQ(BW_String::BW_StringToCStringLenBytes(enc, s, 0, 0), n - 1);
+            char* counted = nullptr;
+            unsigned int length = 0;
+            ASSERT_TRUE(
+                BW_String::BW_StringToCString(&counted, length, enc, s, 0, static_cast<unsigned int>(zero)));
+            EXPECT_TRUE(std::string(counted, length) == expected) << "counted";
+            delete[] counted;
+        }
+    }
 }
 
 TEST(BW_StringInput, DecodingReplacesOrAppends) {

@@ -230,6 +230,36 @@ TEST(BW_StringDetect, IsUTF8AgreesWithIcuOnRandomBuffers) {
     }
 }
 
+// Long texts go through the vector validator in blocks: a fault, a cut or
+// the only multi-byte character may fall anywhere relative to them.
+TEST(BW_StringDetect, IsUTF8AgreesWithIcuAnywhereInALongText) {
+    // Runs of ASCII long enough to hold whole blocks, between characters of
+    // two, three and four bytes.
+    std::string good;
+    while (good.size() < 320)
+        good += "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80" + std::string(70, 'a');
+    ASSERT_TRUE(AgreesWithIcu(good));
+    const unsigned char bad[] = {0x00, 0x41, 0x80, 0xBF, 0xC0, 0xC2, 0xE0, 0xED, 0xF0, 0xF4, 0xF5, 0xFF};
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (const unsigned char b : bad) {
+            std::string damaged = good;
+            damaged[at] = static_cast<char>(b);
+            ASSERT_TRUE(AgreesWithIcu(damaged)) << "byte " << at;
+        }
+        ASSERT_TRUE(AgreesWithIcu(good.substr(0, at))) << "cut at " << at;
+    }
+    const std::string ascii(150, 'x');
+    EXPECT_TRUE(BW_String::IsUTF8(ascii.c_str(), false));
+    EXPECT_FALSE(BW_String::IsUTF8(ascii.c_str(), true));
+    for (const std::string character : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+        for (std::size_t at = 0; at <= ascii.size(); ++at) {
+            const std::string text = ascii.substr(0, at) + character + ascii.substr(at);
+            ASSERT_TRUE(BW_String::IsUTF8(text.c_str(), true)) << Hex(character) << " at " << at;
+            ASSERT_TRUE(AgreesWithIcu(text.substr(0, text.size() - 1)));
+        }
+    }
+}
+
 TEST(BW_StringDetect, TextToStringSettlesOnTheEncoding) {
     struct Case {
         std::string bytes;

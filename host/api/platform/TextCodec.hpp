@@ -49,4 +49,11 @@ struct EncodeResult {
 EncodeResult EncodeFromUTF16(int encoding, const char16_t* src, std::size_t units, char lossByte, void* dst,
                              std::size_t dstSize);
 
+// As EncodeFromUTF16, for a text that ends before its first zero unit (or
+// after `units` units when it has none): unitsConverted counts from the
+// start and never passes the zero unit. The single-byte encodings find the
+// end while they encode, in one pass over the units.
+EncodeResult EncodeFromUTF16ToZero(int encoding, const char16_t* src, std::size_t units, char lossByte,
+                                   void* dst, std::size_t dstSize);
+
 } // namespace Platform
