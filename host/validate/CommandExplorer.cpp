@@ -308,7 +308,7 @@ void CommandExplorer::StartRound(const MenuPick& pick) {
     last_ = {key, "pick"};
     lastWindow_ = 0;
     if (progress_ != nullptr)
-        *progress_ << "pick " << pick.menu << ' ' << pick.item << ' ' << pick.Describe() << std::endl;
+        *progress_ << "pick " << pick.place << ' ' << pick.item << ' ' << pick.Describe() << std::endl;
     Say("pick " + pick.Describe() + (round_ > 1 ? " (again, " + std::to_string(round_) + ")" : ""));
 }
 

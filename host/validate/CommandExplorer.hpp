@@ -29,6 +29,7 @@ namespace orva::validate {
 struct MenuPick {
     short menu = 0; // as the screen numbers it
     short item = 0;
+    short place = 0; // the menu's place among the add-on's menus, from 1: the same in every language
     std::string menuTitle;
     std::string itemText;
 

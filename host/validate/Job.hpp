@@ -16,12 +16,13 @@ namespace orva::validate {
 struct Job {
     TestKind test = TestKind::BundleLayout;
     std::string bundle;
-    int language = 1;                              // the language stored as the add-on's preference
-    std::optional<std::uint32_t> seed;             // shuffles the menu picks
-    std::vector<std::pair<short, short>> leaveOut; // menu items not to pick (menu, item)
-    int cycles = 0;                                // load-cycles
-    std::string outcome;                           // update-failures: how the server answers
-    std::string savedFolder;                       // where the add-on is given files
+    int language = 1;                  // the language stored as the add-on's preference
+    std::optional<std::uint32_t> seed; // shuffles the menu picks
+    // Menu items not to pick: (the menu's place among the add-on's menus, from 1; the item).
+    std::vector<std::pair<short, short>> leaveOut;
+    int cycles = 0;          // load-cycles
+    std::string outcome;     // update-failures: how the server answers
+    std::string savedFolder; // where the add-on is given files
     std::string progressFile;
     std::string resultFile;
 };

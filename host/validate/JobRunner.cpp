@@ -62,15 +62,18 @@ JobResult RunStaticTest(const Job& job) {
 
 std::vector<MenuPick> PicksOf(const HostUnderTest& host, const Job& job) {
     std::vector<MenuPick> picks;
-    for (const screen::MenuView& menu : host.Menus())
+    short place = 0;
+    for (const screen::MenuView& menu : host.Menus()) {
+        ++place;
         for (std::size_t i = 0; i < menu.items.size(); ++i) {
             const auto item = static_cast<short>(i + 1);
             bool left = false;
-            for (const auto& [leftMenu, leftItem] : job.leaveOut)
-                left |= leftMenu == menu.number && leftItem == item;
+            for (const auto& [leftPlace, leftItem] : job.leaveOut)
+                left |= leftPlace == place && leftItem == item;
             if (!left)
-                picks.push_back({menu.number, item, menu.title.ToUTF8(), menu.items[i].text.ToUTF8()});
+                picks.push_back({menu.number, item, place, menu.title.ToUTF8(), menu.items[i].text.ToUTF8()});
         }
+    }
     if (job.seed) {
         // Fisher–Yates on the engine's own numbers: std::shuffle's order
         // differs between standard libraries.

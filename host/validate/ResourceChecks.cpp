@@ -75,8 +75,11 @@ Findings CheckTranslations(const BundleResources& resources) {
     Findings found;
     const std::vector<int> languages = resources.Languages();
     for (const auto& [family, present] : resources.Families()) {
-        std::map<int, short> firstWith; // entry -> the first list that has it
-        for (const int language : present)
+        // entry -> the list it is quoted from: the reference language's when it has it
+        std::map<int, short> firstWith;
+        std::vector<int> order = {ReferenceLanguage(present)};
+        order.insert(order.end(), present.begin(), present.end());
+        for (const int language : order)
             for (const auto& [entry, text] :
                  *resources.strings.FindList(static_cast<short>(family + language)))
                 firstWith.emplace(entry, static_cast<short>(family + language));

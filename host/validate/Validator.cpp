@@ -233,7 +233,7 @@ TestResult Validator::RunTest(const TestInfo& test, BundleState& bundle) {
     return result;
 }
 
-void Validator::RunPickingJobs(const TestInfo& test, BundleState& bundle, Job job, const std::string& label,
+void Validator::RunPickingJobs(const TestInfo& test, BundleState& bundle, Job& job, const std::string& label,
                                TestResult& result, bool& asked) {
     const std::string prefix = PrefixOf(job);
     for (int attempt = 1; attempt <= kMaxRestarts; ++attempt) {
@@ -258,11 +258,13 @@ void Validator::RunPickingJobs(const TestInfo& test, BundleState& bundle, Job jo
             return;
         }
         const std::string where = end.lastPick ? end.lastPickName : "while the add-on started or ended";
-        AddUnique(result.failures, prefix + where + ": the add-on " + end.death);
+        const bool leaveOut = end.lastPick && std::find(job.leaveOut.begin(), job.leaveOut.end(),
+                                                        *end.lastPick) == job.leaveOut.end();
+        AddUnique(result.failures, prefix + where + ": the add-on " + end.death +
+                                       (leaveOut ? "; the item is left out from here on" : ""));
         if (result.output.empty())
             result.output = end.lastLines;
-        if (!end.lastPick ||
-            std::find(job.leaveOut.begin(), job.leaveOut.end(), *end.lastPick) != job.leaveOut.end())
+        if (!leaveOut)
             return;
         job.leaveOut.push_back(*end.lastPick);
         if (test.kind == TestKind::MenuCommands)
@@ -272,7 +274,7 @@ void Validator::RunPickingJobs(const TestInfo& test, BundleState& bundle, Job jo
 
 Validator::JobEnd Validator::RunOne(const Job& base, const std::string& label, JobFolder& folder, Job& job) {
     JobEnd end;
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%03d-", ++jobs_);
     std::string error;
     if (!folder.Make(scratch_, number + label, error)) {
@@ -327,7 +329,7 @@ Validator::JobEnd Validator::RunOne(const Job& base, const std::string& label, J
     end.lastLines = Tail(Lines(folder.File("out.txt")), kOutputLines) + Tail(errors, kErrorLines);
     const std::vector<std::string> progress = Lines(job.progressFile);
     if (!progress.empty()) {
-        // "pick MENU ITEM menu 32501 “…” item 2 “…”"
+        // "pick PLACE ITEM menu 32501 “…” item 2 “…”"
         const std::string& last = progress.back();
         const std::size_t first = last.find(' ');
         const std::size_t second = last.find(' ', first + 1);
@@ -350,7 +352,7 @@ Validator::JobEnd Validator::RunOne(const Job& base, const std::string& label, J
         break;
     case ChildEnd::How::Signalled:
         end.death =
-            std::string(child.signal == SIGABRT ? "aborted" : "crashed") + " (" + child.Describe() + ")";
+            std::string(child.signal == SIGABRT ? "aborted" : "crashed") + " with " + child.Describe();
         break;
     case ChildEnd::How::Exited:
         end.death = !end.sanitizer.empty()

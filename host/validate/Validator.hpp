@@ -60,7 +60,7 @@ private:
         VersionsFiles versions;
         std::optional<std::uint32_t> seed;
         // Items that crashed or hung in menu-commands, left out of the
-        // tests after it: (menu, item) -> what happened.
+        // tests after it: (place, item) -> what happened.
         std::map<std::pair<short, short>, std::string> leftOut;
     };
     // One job's end as the validator sees it.
@@ -78,7 +78,8 @@ private:
     // The jobs of a test that picks menu items: one per language (or per
     // failure of the server), each started again without an item that
     // crashed or hung.
-    void RunPickingJobs(const TestInfo& test, BundleState& bundle, Job job, const std::string& label,
+    // A crashed or hung item stays left out of the jobs after it.
+    void RunPickingJobs(const TestInfo& test, BundleState& bundle, Job& job, const std::string& label,
                         TestResult& result, bool& asked);
     JobEnd RunOne(const Job& base, const std::string& label, JobFolder& folder, Job& job);
     void RunInProcess(const Job& job, const JobFolder& folder);
