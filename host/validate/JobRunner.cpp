@@ -74,14 +74,17 @@ std::vector<MenuPick> PicksOf(const HostUnderTest& host, const Job& job) {
                 picks.push_back({menu.number, item, place, menu.title.ToUTF8(), menu.items[i].text.ToUTF8()});
         }
     }
-    if (job.seed) {
-        // Fisher–Yates on the engine's own numbers: std::shuffle's order
-        // differs between standard libraries.
-        std::mt19937 engine(*job.seed);
-        for (std::size_t i = picks.size(); i > 1; --i)
-            std::swap(picks[i - 1], picks[engine() % i]);
-    }
+    if (job.seed)
+        ShufflePicks(picks, *job.seed);
     return picks;
+}
+
+void ShufflePicks(std::vector<MenuPick>& picks, std::uint32_t seed) {
+    // Fisher–Yates on the engine's own numbers: std::shuffle's order
+    // differs between standard libraries.
+    std::mt19937 engine(seed);
+    for (std::size_t i = picks.size(); i > 1; --i)
+        std::swap(picks[i - 1], picks[engine() % i]);
 }
 
 const std::vector<ServerFailure>& ServerFailures() {

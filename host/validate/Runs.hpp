@@ -21,6 +21,7 @@ JobResult RunLoadCycles(const Job& job);
 // shuffled when the job has a seed (the same seed, the same order,
 // whatever the machine).
 std::vector<MenuPick> PicksOf(const HostUnderTest& host, const Job& job);
+void ShufflePicks(std::vector<MenuPick>& picks, std::uint32_t seed);
 
 // How the update server fails in update-failures, one job each.
 struct ServerFailure {
