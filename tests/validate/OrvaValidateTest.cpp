@@ -149,7 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
         Probe{"ProbeAsksElsewhere",
               "isolation",
               {"asked for http://news.orvasuite.example/greetings.txt, which is not the validator's server"}},
-        Probe{"ProbeExtraExport", "bundle-exports", {"the module exports ProbeDebugDump (a function)"}}),
+        Probe{"ProbeExtraExport", "bundle-exports", {"the module exports ProbeDebugDump (a function)"}},
+        Probe{"ProbeTooWide", "text-fit", {"fra: window 32600 “À propos de la sonde”, item 2: the text is "}},
+        Probe{"ProbeNoGlyph",
+              "text-fit",
+              {"int: the alert “Greeting”: the text holds characters no font has: U+10000"}}),
     [](const ::testing::TestParamInfo<Probe>& info) { return std::string(info.param.bundle); });
 
 TEST(OrvaValidate, ItemsThatCrashAreLeftOutOfTheTestsAfterMenuCommands) {

@@ -1,5 +1,6 @@
-// A small add-on for the validator's own tests: a menu with a greeting and
-// the kit's check for updates, in seven languages. Built once sound, and
+// A small add-on for the validator's own tests: a menu with a greeting (an
+// alert), the kit's check for updates and a window of its own, in seven
+// languages. Built once sound, and
 // once for each fault the validator must find, with one of these defined:
 //
 //   PROBE_CRASHES            the greeting writes through a null pointer
@@ -33,7 +34,10 @@ const char sett_ADDON_LIBRARY_NAME[] = "";
 
 namespace {
 
-enum { kItemGreet = 1, kItemUpdates = 2, kItemCount = 2 };
+enum { kItemGreet = 1, kItemUpdates = 2, kItemAbout = 3, kItemCount = 3 };
+
+// The window: item 1 its OK button, item 2 a line of text (own entry 4).
+const short kAboutDialog = 32600;
 
 long sGreetings = 0;
 
@@ -74,6 +78,18 @@ GSErrCode Greet() {
     return NoError;
 }
 
+short ProbeAbout_CallBack(short message, short dialogID, short item, DGUserData, DGMessageData) {
+    switch (message) {
+    case DG_MSG_INIT:
+        DGSetItemText(dialogID, 2, BW_HostString(BW_Resource_GetOwnString(4)));
+        return 0;
+    case DG_MSG_CLICK:
+        return item == 1 ? item : 0;
+    default:
+        return 0;
+    }
+}
+
 GSErrCode ProbeMenuHandler(const API_MenuParams* menuParams) {
     if (menuParams == nullptr)
         return NoError;
@@ -83,6 +99,9 @@ GSErrCode ProbeMenuHandler(const API_MenuParams* menuParams) {
     case kItemUpdates:
         BW_AddonUpdate_CheckForUpdate(true, BW_String(sett_ADDON_VERSION_STRING),
                                       BW_String(sett_ADDON_LIBRARY_NAME));
+        break;
+    case kItemAbout:
+        DGModalDialog(ACAPI_GetOwnResModule(), kAboutDialog, ACAPI_GetOwnResModule(), ProbeAbout_CallBack, 0);
         break;
     default:
         break;
