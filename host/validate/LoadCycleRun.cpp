@@ -14,8 +14,9 @@ namespace {
 
 // Resident memory may grow this much, plus this much a load, before it
 // counts as left behind: allocators keep freed memory for reuse.
-constexpr std::size_t kResidentSlack = 4u * 1024u * 1024u;
-constexpr std::size_t kResidentPerLoad = 16u * 1024u;
+// (The library add-on grows by 0.1 MiB over 450 loads.)
+constexpr std::size_t kResidentSlack = 2u * 1024u * 1024u;
+constexpr std::size_t kResidentPerLoad = 4u * 1024u;
 
 std::string MiB(std::size_t bytes) {
     const std::size_t tenths = (bytes * 10 + 512 * 1024) / (1024 * 1024);
@@ -87,6 +88,8 @@ JobResult RunLoadCycles(const Job& job) {
                    " further loads and unloads: " + NewDescriptors(descriptors, after));
     found.Note(std::to_string(done) + " loads; descriptors after load " + std::to_string(warm) + ": " +
                std::to_string(descriptors.size()) + ", at the end: " + std::to_string(after.size()));
+    found.Note("resident memory after load " + std::to_string(warm) + ": " + MiB(resident) +
+               ", at the end: " + MiB(residentAfter));
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's allocator holds freed memory back on purpose; its leak
     // report at the end of the process takes the place of this figure.
@@ -97,8 +100,6 @@ JobResult RunLoadCycles(const Job& job) {
         found.Fail("resident memory grew by " + MiB(residentAfter - resident) + " over " +
                    std::to_string(measured) + " further loads and unloads (" + MiB(resident) + " to " +
                    MiB(residentAfter) + "; at most " + MiB(allowed) + " is taken for the allocator's own)");
-    found.Note("resident memory after load " + std::to_string(warm) + ": " + MiB(resident) +
-               ", at the end: " + MiB(residentAfter));
 #endif
     const std::string module = DescribeBundle(job.bundle).module;
     if (IsMapped(module))

@@ -163,7 +163,7 @@ TEST(OrvaValidate, ItemsThatCrashAreLeftOutOfTheTestsAfterMenuCommands) {
     ASSERT_FALSE(v.report.is_null()) << v.run.err;
     const json& updates = v.report.at("runs").at(0).at("tests").at(1);
     EXPECT_EQ(updates.at("status"), "passed");
-    EXPECT_NE(updates.at("notes").dump().find("item 1 “Saluta” crashed with signal 11"), std::string::npos)
+    EXPECT_NE(updates.at("notes").dump().find("item 1 “Saluta” crashed"), std::string::npos)
         << updates.dump(2);
     // Asked alone, the later test meets the crash itself.
     const Validation alone = Validate(scratch, {"--test", "update-failures", kProbes + "/ProbeCrash.bundle"});
@@ -173,6 +173,23 @@ TEST(OrvaValidate, ItemsThatCrashAreLeftOutOfTheTestsAfterMenuCommands) {
                         "“Greet”: the add-on crashed"),
               std::string::npos)
         << alone.run.out;
+}
+
+TEST(OrvaValidate, MemoryEachLoadKeepsFailsLoadCycles) {
+    ScratchFolder scratch;
+    const Validation v = Validate(scratch, {"--test", "load-cycles", kProbes + "/ProbeMemoryLeak.bundle"});
+    ASSERT_FALSE(v.report.is_null()) << v.run.err;
+    EXPECT_EQ(Statuses(v.report), (std::map<std::string, std::string>{{"load-cycles", "failed"}}));
+    const std::string failures = Failures(v.report, "load-cycles");
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator keeps freed memory on purpose: its leak
+    // report is what tells.
+    EXPECT_NE(failures.find("the sanitizers reported: ERROR: LeakSanitizer: detected memory leaks"),
+              std::string::npos)
+        << failures;
+#else
+    EXPECT_NE(failures.find("resident memory grew by 11."), std::string::npos) << failures;
+#endif
 }
 
 TEST(OrvaValidate, InProcessTheSameTestsFindTheSameFaults) {

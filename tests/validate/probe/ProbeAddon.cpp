@@ -7,6 +7,7 @@
 //   PROBE_HANGS              the greeting waits for ever
 //   PROBE_ANSWERS_ERROR      the greeting's handler answers an error
 //   PROBE_LEAKS_DESCRIPTOR   every load opens a descriptor and keeps it
+//   PROBE_KEEPS_MEMORY       every load allocates 256 KiB and never frees them
 //   PROBE_WRITES_HOME        the greeting keeps a log in the home folder
 //   PROBE_ASKS_ELSEWHERE     the greeting downloads from another server
 //   PROBE_EXPORTS_MORE       the module exports a third function (see the CMake file)
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 const char sett_ADDON_NAME[32] = PROBE_NAME;
@@ -40,6 +42,10 @@ enum { kItemGreet = 1, kItemUpdates = 2, kItemAbout = 3, kItemCount = 3 };
 const short kAboutDialog = 32600;
 
 long sGreetings = 0;
+
+#if defined(PROBE_KEEPS_MEMORY)
+char* volatile sForgotten = nullptr;
+#endif
 
 #if defined(PROBE_ASKS_ELSEWHERE)
 int DownloadDone(BW_URL_Message, double, void*) {
@@ -146,6 +152,11 @@ GSErrCode RegisterInterface(void) {
 GSErrCode Initialize(void) {
 #if defined(PROBE_LEAKS_DESCRIPTOR)
     ::open("/dev/null", O_RDONLY | O_CLOEXEC); // never closed
+#endif
+#if defined(PROBE_KEEPS_MEMORY)
+    constexpr std::size_t kBlock = 256 * 1024;
+    sForgotten = new char[kBlock]; // never deleted
+    std::memset(sForgotten, 1, kBlock);
 #endif
     BW_Language_Read(true);
     GSErrCode result = NoError;
