@@ -211,7 +211,7 @@ TestResult Validator::RunTest(const TestInfo& test, BundleState& bundle) {
     default: {
         JobFolder folder;
         Job ran;
-        const JobEnd end = RunOne(job, test.name, folder, ran);
+        const JobEnd end = RunOne(job, bundle, test.name, folder, ran);
         if (end.result) {
             result.failures = end.result->findings.failures;
             result.notes.insert(result.notes.end(), end.result->findings.notes.begin(),
@@ -243,7 +243,7 @@ void Validator::RunPickingJobs(const TestInfo& test, BundleState& bundle, Job& j
         const FolderSnapshot besideBefore = FolderSnapshot::Of(bundleParent, false);
         Job ran;
         const JobEnd end =
-            RunOne(job, attempt == 1 ? label : label + "-" + std::to_string(attempt), folder, ran);
+            RunOne(job, bundle, attempt == 1 ? label : label + "-" + std::to_string(attempt), folder, ran);
         asked |= AskedForVersions(*server_, end.requests);
         if (test.kind == TestKind::Isolation)
             JudgeIsolation(folder, end, bundleBefore, besideBefore, bundle, result);
@@ -272,7 +272,8 @@ void Validator::RunPickingJobs(const TestInfo& test, BundleState& bundle, Job& j
     }
 }
 
-Validator::JobEnd Validator::RunOne(const Job& base, const std::string& label, JobFolder& folder, Job& job) {
+Validator::JobEnd Validator::RunOne(const Job& base, const BundleState& bundle, const std::string& label,
+                                    JobFolder& folder, Job& job) {
     JobEnd end;
     char number[16];
     std::snprintf(number, sizeof number, "%03d-", ++jobs_);
@@ -288,7 +289,7 @@ Validator::JobEnd Validator::RunOne(const Job& base, const std::string& label, J
     // The language as the add-on's preference, where the add-on reads it:
     // its own settings file, or the suite's (both when it cannot be told).
     if (job.test == TestKind::MenuCommands || job.test == TestKind::TextFit) {
-        const AddonIdentity& identity = DescribeBundle(job.bundle).identity;
+        const AddonIdentity& identity = bundle.facts.identity;
         const std::string preference = PreferenceFile(LanguageSuffix(job.language));
         if (identity.ownLanguage.value_or(true))
             WriteFile(folder.Settings() + "/" + identity.settingsFile + ".cfg", preference);

@@ -81,7 +81,8 @@ private:
     // A crashed or hung item stays left out of the jobs after it.
     void RunPickingJobs(const TestInfo& test, BundleState& bundle, Job& job, const std::string& label,
                         TestResult& result, bool& asked);
-    JobEnd RunOne(const Job& base, const std::string& label, JobFolder& folder, Job& job);
+    JobEnd RunOne(const Job& base, const BundleState& bundle, const std::string& label, JobFolder& folder,
+                  Job& job);
     void RunInProcess(const Job& job, const JobFolder& folder);
     void JudgeIsolation(const JobFolder& folder, const JobEnd& end, const FolderSnapshot& bundleBefore,
                         const FolderSnapshot& besideBefore, const BundleState& bundle, TestResult& result);
