@@ -356,6 +356,9 @@ screen::Action CommandExplorer::NextAction(const screen::Screen& screen) {
         ++next_;
         round_ = 0;
     }
+    // What happens from here on (the add-on's end) belongs to no item.
+    if (progress_ != nullptr)
+        *progress_ << "done" << std::endl;
     return screen::Action::Quit();
 }
 

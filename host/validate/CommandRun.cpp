@@ -97,6 +97,7 @@ JobResult RunCommands(const Job& job) {
     std::string error;
     if (!host.Start(&explorer, error)) {
         found.Fail("the add-on could not be started: " + error);
+        result.started = false;
         return result;
     }
     if (host.Language() != job.language)

@@ -84,6 +84,7 @@ bool WriteResult(const std::string& path, const JobResult& result, std::string& 
         {"openedAddresses", result.openedAddresses},
         {"savedFiles", result.savedFiles},
         {"picks", result.picks},
+        {"started", result.started},
     };
     if (result.skipped)
         value["skipped"] = *result.skipped;
@@ -100,6 +101,7 @@ bool ReadResult(const std::string& path, JobResult& result, std::string& error) 
         result.openedAddresses = value.at("openedAddresses").get<std::vector<std::string>>();
         result.savedFiles = value.at("savedFiles").get<std::vector<std::string>>();
         result.picks = value.at("picks").get<int>();
+        result.started = value.at("started").get<bool>();
         if (value.contains("skipped"))
             result.skipped = value.at("skipped").get<std::string>();
         return true;

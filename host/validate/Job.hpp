@@ -33,6 +33,7 @@ struct JobResult {
     std::vector<std::string> openedAddresses;
     std::vector<std::string> savedFiles;
     int picks = 0;
+    bool started = true; // false: the add-on could not be started, which findings tell
 };
 
 bool WriteJob(const std::string& path, const Job& job, std::string& error);

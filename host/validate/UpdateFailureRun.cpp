@@ -100,6 +100,7 @@ JobResult RunUpdateFailures(const Job& job) {
     std::string error;
     if (!host.Start(&explorer, error)) {
         found.Fail("the add-on could not be started: " + error);
+        result.started = false;
         return result;
     }
     const UpToDateTexts upToDate(host.Session()->Api().Strings(), host.Language());

@@ -248,7 +248,9 @@ void Validator::RunPickingJobs(const TestInfo& test, BundleState& bundle, Job& j
         if (test.kind == TestKind::Isolation)
             JudgeIsolation(folder, end, bundleBefore, besideBefore, bundle, result);
         if (end.result) {
-            if (test.kind != TestKind::Isolation)
+            // isolation judges the job here; the child's findings are its own
+            // only when the add-on did not even start.
+            if (test.kind != TestKind::Isolation || !end.result->started)
                 for (const std::string& failure : end.result->findings.failures)
                     AddUnique(result.failures, failure);
             for (const std::string& note : end.result->findings.notes)
