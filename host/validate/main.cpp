@@ -3,6 +3,7 @@
 // language, survives whatever the add-on does, and reports pass or fail per
 // test as text, JUnit XML and JSON. Its texts are in international English:
 // it is a tool for the suite's developers.
+#include "AddonsFolder.hpp"
 #include "Job.hpp"
 #include "Reports.hpp"
 #include "TestCatalogue.hpp"
@@ -82,7 +83,11 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     bool listTests = false;
     app.set_version_flag("--version", kVersion, "print the validator's version and end");
-    app.add_option("BUNDLE", options.bundles, "the add-on bundles (folders NAME.bundle) to validate")
+    std::vector<std::string> paths;
+    app.add_option(
+           "BUNDLE", paths,
+           "the add-on bundles (folders NAME.bundle) to validate, or add-ons folders: every bundle in "
+           "them, as orva-host --addon takes them")
         ->type_name("");
     app.add_option(
            "--strictness", options.strictness,
@@ -152,6 +157,13 @@ int main(int argc, char** argv) {
     if (!TestsNamed(tests, "--test", options.only) || !TestsNamed(skips, "--skip", skipped))
         return kExitUsage;
     options.skip.insert(skipped.begin(), skipped.end());
+    for (const std::string& path : paths) {
+        std::string error;
+        std::vector<std::string> bundles = orva::BundlesAt(path, error);
+        if (bundles.empty()) // an add-ons folder without a bundle: bundle-layout tells what it is not
+            bundles.push_back(path);
+        options.bundles.insert(options.bundles.end(), bundles.begin(), bundles.end());
+    }
     if (options.bundles.empty()) {
         std::cerr << "orva-validate: no bundle given (orva-validate --help tells the options)\n";
         return kExitUsage;

@@ -221,6 +221,19 @@ TEST(OrvaValidate, RepeatsWithTheSeedOfEachRunAndChoosesTestsByName) {
         << v.run.out;
 }
 
+TEST(OrvaValidate, AnAddonsFolderStandsForEveryBundleInIt) {
+    ScratchFolder scratch;
+    const Validation v = Validate(scratch, {"--test", "bundle-exports", kProbes});
+    ASSERT_FALSE(v.report.is_null()) << v.run.err;
+    std::map<std::string, std::string> exports;
+    for (const json& run : v.report.at("runs"))
+        exports[run.at("name").get<std::string>()] = run.at("tests").at(0).at("status").get<std::string>();
+    EXPECT_EQ(exports.size(), 13u) << v.run.out;
+    EXPECT_EQ(exports["ProbeExtraExport.bundle"], "failed");
+    EXPECT_EQ(exports["ProbeSound.bundle"], "passed");
+    EXPECT_EQ(v.run.exitCode, 1);
+}
+
 TEST(OrvaValidate, AMissingBundleFailsItsLayoutAndEveryTestThatLoadsIt) {
     ScratchFolder scratch;
     const Validation v =
