@@ -336,8 +336,14 @@ screen::Action CommandExplorer::NextAction(const screen::Screen& screen) {
             onSettled(picks_[next_], report);
     }
     CheckMenus(screen);
+    // Windows that come back as often as they are closed would keep the
+    // explorer here for ever: past twice the answers of a command it moves on.
+    const bool endless = actions_ > 2 * settings_.actionsPerRound;
+    if (endless)
+        Fail((inRound_ ? picks_[next_].Describe() + ": " : std::string()) +
+             "its windows come back as often as they are closed");
     for (const dg::Dialog* window : screen.Windows())
-        if (!window->IsModal())
+        if (!window->IsModal() && !endless)
             return DecideWindow(*window);
     if (inRound_)
         EndRound();
