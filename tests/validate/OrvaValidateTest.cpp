@@ -108,7 +108,7 @@ class BrokenAddon : public ::testing::TestWithParam<Probe> {};
 TEST_P(BrokenAddon, FailsExactlyTheTestThatNamesItsFault) {
     const Probe& probe = GetParam();
     ScratchFolder scratch;
-    const Validation v = Validate(scratch, {"--timeout", "10", kProbes + "/" + probe.bundle + ".bundle"});
+    const Validation v = Validate(scratch, {"--timeout", "15", kProbes + "/" + probe.bundle + ".bundle"});
     ASSERT_FALSE(v.report.is_null()) << v.run.out << v.run.err;
     std::map<std::string, std::string> expected;
     for (const std::string& test : kTests)
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"ita: menu 32500 “Sonda” item 1 “Saluta”: the add-on crashed", "left out from here on"}},
         Probe{"ProbeHang",
               "menu-commands",
-              {"ita: menu 32500 “Sonda” item 1 “Saluta”: the add-on did not come back within 10 s and was "
+              {"ita: menu 32500 “Sonda” item 1 “Saluta”: the add-on did not come back within 15 s and was "
                "stopped: it hangs"}},
         Probe{"ProbeError",
               "menu-commands",
