@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdio>
 #include <ctime>
 
 namespace orva::validate {
@@ -55,12 +56,19 @@ std::string Joined(const std::vector<std::string>& lines) {
     return XmlText(text);
 }
 
+// Seconds as CI systems show them: to the millisecond.
+std::string Time(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
+}
+
 void SetCounts(pugi::xml_node node, int tests, int failures, int skipped, double seconds) {
     node.append_attribute("tests") = tests;
     node.append_attribute("failures") = failures;
     node.append_attribute("errors") = 0;
     node.append_attribute("skipped") = skipped;
-    node.append_attribute("time") = seconds;
+    node.append_attribute("time") = Time(seconds).c_str();
 }
 
 } // namespace
@@ -115,7 +123,7 @@ bool WriteJUnit(const std::string& path, const RunReport& report, std::string& e
             pugi::xml_node testcase = suite.append_child("testcase");
             testcase.append_attribute("classname") = XmlText(className).c_str();
             testcase.append_attribute("name") = test.test->name;
-            testcase.append_attribute("time") = test.seconds;
+            testcase.append_attribute("time") = Time(test.seconds).c_str();
             if (test.status == TestResult::Status::Failed) {
                 pugi::xml_node failure = testcase.append_child("failure");
                 failure.append_attribute("message") = XmlText(test.failures.front()).c_str();
