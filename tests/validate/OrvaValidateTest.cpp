@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -232,6 +233,22 @@ TEST(OrvaValidate, AnAddonsFolderStandsForEveryBundleInIt) {
     EXPECT_EQ(exports["ProbeExtraExport.bundle"], "failed");
     EXPECT_EQ(exports["ProbeSound.bundle"], "passed");
     EXPECT_EQ(v.run.exitCode, 1);
+}
+
+TEST(OrvaValidate, AStrippedModuleStillGetsItsLanguageFromItsStoredPreference) {
+    ScratchFolder scratch;
+    const std::string bundle = scratch / "ProbeSound.bundle";
+    std::filesystem::copy(kProbes + "/ProbeSound.bundle", bundle, std::filesystem::copy_options::recursive);
+    ASSERT_EQ(RunProgram("/usr/bin/strip", {bundle + "/ProbeSound.so"}).exitCode, 0);
+    const Validation v = Validate(scratch, {"--test", "bundle-layout", "--test", "menu-commands", bundle});
+    ASSERT_EQ(v.run.exitCode, 0) << v.run.out << v.run.err;
+    const std::string notes = v.report.at("runs").at(0).at("tests").dump();
+    EXPECT_NE(notes.find("the module has no symbol table (stripped): the bundle's name stands in for the "
+                         "add-on's, and ProbeSound_220.cfg for its settings file"),
+              std::string::npos)
+        << notes;
+    // Every language took: the preference went where the add-on reads it.
+    EXPECT_EQ(notes.find("stored as the preference"), std::string::npos) << notes;
 }
 
 TEST(OrvaValidate, AMissingBundleFailsItsLayoutAndEveryTestThatLoadsIt) {
