@@ -12,14 +12,17 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "OrvaSuite add-on kit: the BW_ kit, the ad
 set(CPACK_PACKAGE_DESCRIPTION
     "Everything an add-on of the OrvaSuite is built and tested with: the BW_ kit, the add-on glue and the \
 host runtime with their headers and the OrvaKit CMake package (find_package(OrvaKit)), orva-host (a headless \
-host that loads add-on bundles and plays scripts), the tools orva-settings, orva-versions and orva-mkpdf, and \
-the OrvaSuiteLibrary add-on.")
+host that loads add-on bundles and plays scripts), orva-validate (the validator an add-on runs in CI), the \
+tools orva-settings, orva-versions and orva-mkpdf, and the OrvaSuiteLibrary add-on.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # orva-kit_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 # The libraries the programs and the runtime link (libcurl, libstdc++, ...),
 # as dpkg-shlibdeps reads them off the binaries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The two font families orva-validate's fit check (and orva-mkpdf) measure
+# texts in; dpkg-shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-vlgothic")
 # What building an add-on with the package takes; running orva-host and the
 # tools does not.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cmake (>= 3.20), g++")

@@ -1,5 +1,6 @@
 #include "LoopbackUpdateServer.hpp"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -23,6 +24,10 @@ constexpr const char kStalledHeaders[] = "HTTP/1.1 200 OK\r\n"
                                          "Content-Type: text/plain; charset=utf-8\r\n"
                                          "Content-Length: 4096\r\n"
                                          "\r\n";
+
+// What the HugeBody outcome sends, line after line.
+constexpr const char kFillerLine[] =
+    "# This line is no part of any versions file, and neither is the next.\n";
 
 std::string Answer(int status, const char* reason, const std::string& body) {
     return "HTTP/1.1 " + std::to_string(status) + " " + reason +
@@ -49,6 +54,29 @@ bool ParseRequest(const std::string& head, LoopbackUpdateServer::Request& reques
             request.headers.push_back(header);
     }
     return !request.method.empty() && !request.target.empty();
+}
+
+// The path of a request to this server: its target when that is a path, the
+// part after the origin when it names this server's origin ("http://
+// 127.0.0.1:PORT/..."); "" when the request is for another server.
+std::string OwnPath(const LoopbackUpdateServer::Request& request, std::uint16_t port) {
+    const std::string& target = request.target;
+    if (request.method == "CONNECT")
+        return std::string();
+    if (!target.empty() && target.front() == '/')
+        return target;
+    const std::string suffix = ":" + std::to_string(port);
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        const std::string origin = std::string("http://") + host + suffix;
+        if (target.compare(0, origin.size(), origin) != 0)
+            continue;
+        const std::string rest = target.substr(origin.size());
+        if (rest.empty())
+            return "/";
+        if (rest.front() == '/' || rest.front() == '?')
+            return rest.front() == '/' ? rest : "/" + rest;
+    }
+    return std::string();
 }
 
 } // namespace
@@ -92,9 +120,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         files_[outcome] = std::move(contents);
     }
-    void SetOutcome(Outcome outcome) {
+    void SetOutcomes(std::vector<Outcome> outcomes) {
         std::lock_guard<std::mutex> lock(mutex_);
-        outcome_ = outcome;
+        outcomes_ = outcomes.empty() ? std::vector<Outcome>{Outcome::UpToDate} : std::move(outcomes);
+        nextOutcome_ = 0;
     }
     std::vector<Request> Requests() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -106,8 +135,10 @@ private:
         int fd = -1;
         std::string in;
         std::string out;
-        bool answered = false; // the request was read; what is left is to send `out`
-        bool keepOpen = false; // stalled: stays open once `out` is sent
+        bool answered = false;      // the request was read; what is left is to send `out`
+        bool keepOpen = false;      // stalled: stays open once `out` is sent
+        std::uint64_t fillLeft = 0; // HugeBody: filler bytes still to send after `out`
+        bool reset = false;         // closed with a TCP reset
         bool done = false;
     };
 
@@ -130,6 +161,10 @@ private:
                     Serve(connections_[i - 2], polled[i].revents);
             for (std::size_t i = connections_.size(); i-- > 0;)
                 if (connections_[i].done) {
+                    if (connections_[i].reset) {
+                        const linger abort{1, 0};
+                        ::setsockopt(connections_[i].fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+                    }
                     ::close(connections_[i].fd);
                     connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(i));
                 }
@@ -155,6 +190,7 @@ private:
                 return;
             }
             c.out.erase(0, static_cast<std::size_t>(sent));
+            Refill(c);
             if (c.out.empty() && !c.keepOpen)
                 c.done = true;
             return;
@@ -186,15 +222,22 @@ private:
         }
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);
-        const std::string path = request.target.substr(0, request.target.find('?'));
+        const std::string own = OwnPath(request, port_);
+        if (own.empty()) {
+            c.out = Answer(403, "Forbidden", "");
+            return;
+        }
+        const std::string path = own.substr(0, own.find('?'));
         if (request.method != "GET" || path != kVersionsPath) {
             c.out = Answer(404, "Not Found", "");
             return;
         }
-        switch (outcome_) {
+        const Outcome outcome = outcomes_[nextOutcome_];
+        nextOutcome_ = (nextOutcome_ + 1) % outcomes_.size();
+        switch (outcome) {
         case Outcome::UpToDate:
         case Outcome::UpdateAvailable:
-            c.out = Answer(200, "OK", files_[outcome_]);
+            c.out = Answer(200, "OK", files_[outcome]);
             break;
         case Outcome::Failure:
             c.done = true;
@@ -203,6 +246,33 @@ private:
             c.out = kStalledHeaders;
             c.keepOpen = true;
             break;
+        case Outcome::NotFound:
+            c.out = Answer(404, "Not Found", "<html><body>No such file.</body></html>\n");
+            break;
+        case Outcome::Reset:
+            c.reset = true;
+            c.done = true;
+            break;
+        case Outcome::Silent:
+            c.keepOpen = true;
+            break;
+        case Outcome::HugeBody:
+            c.out = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
+                    std::to_string(kHugeBodyBytes) + "\r\nConnection: close\r\n\r\n";
+            c.fillLeft = kHugeBodyBytes;
+            break;
+        }
+    }
+
+    // Tops up a HugeBody answer from its filler as the client takes it, so
+    // that the whole body never lies in memory.
+    static void Refill(Connection& c) {
+        constexpr std::size_t kChunk = 64 * 1024;
+        constexpr std::size_t kLine = sizeof kFillerLine - 1;
+        while (c.out.size() < kChunk && c.fillLeft > 0) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kLine, c.fillLeft));
+            c.out.append(kFillerLine, n);
+            c.fillLeft -= n;
         }
     }
 
@@ -213,7 +283,8 @@ private:
     std::vector<Connection> connections_; // the server thread's own
 
     mutable std::mutex mutex_;
-    Outcome outcome_ = Outcome::UpToDate;
+    std::vector<Outcome> outcomes_{Outcome::UpToDate};
+    std::size_t nextOutcome_ = 0;
     std::map<Outcome, std::string> files_;
     std::vector<Request> requests_;
 };
@@ -235,7 +306,15 @@ void LoopbackUpdateServer::SetVersionsFile(Outcome outcome, std::string contents
 }
 
 void LoopbackUpdateServer::SetOutcome(Outcome outcome) {
-    engine_->SetOutcome(outcome);
+    engine_->SetOutcomes({outcome});
+}
+
+void LoopbackUpdateServer::SetOutcomes(std::vector<Outcome> outcomes) {
+    engine_->SetOutcomes(std::move(outcomes));
+}
+
+bool LoopbackUpdateServer::Names(const Request& request) const {
+    return !OwnPath(request, Port()).empty();
 }
 
 std::vector<LoopbackUpdateServer::Request> LoopbackUpdateServer::Requests() const {

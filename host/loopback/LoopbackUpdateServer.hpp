@@ -24,7 +24,15 @@ public:
         UpdateAvailable, // the versions file given for this outcome
         Failure,         // the connection is closed without an answer
         Checking,        // the answer's headers, then nothing until the client leaves
+        NotFound,        // 404, with a page that is no versions file
+        Reset,           // the connection is reset (a TCP reset) without an answer
+        Silent,          // the request is taken and nothing is ever answered
+        HugeBody,        // 200 and kHugeBodyBytes of comment lines, far more than any versions file
     };
+
+    // The body of the HugeBody outcome: four times what the update check
+    // downloads at most.
+    static constexpr std::uint64_t kHugeBodyBytes = 32ull * 1024 * 1024;
 
     struct Request {
         std::string method;
@@ -51,9 +59,20 @@ public:
     // How the next requests for the versions file are answered. Requests
     // for other paths get 404.
     void SetOutcome(Outcome outcome);
+    // The next requests for the versions file are answered in these
+    // outcomes in turn, from the first again after the last (none: as
+    // SetOutcome(UpToDate)).
+    void SetOutcomes(std::vector<Outcome> outcomes);
 
-    // Every well-formed request received, in arrival order.
+    // Every well-formed request received, in arrival order. A client that
+    // takes the server for a proxy (http_proxy) sends the whole address
+    // ("GET http://host/path") or asks for a tunnel ("CONNECT host:443"):
+    // those are recorded as sent, and answered as requests to this server
+    // when they name it, refused with 403 otherwise.
     std::vector<Request> Requests() const;
+    // Whether a request named this server: a path, or an address of
+    // Base() (or of localhost on its port).
+    bool Names(const Request& request) const;
 
 private:
     class Engine;

@@ -141,6 +141,17 @@ double RunLoop::Now() const {
     return mState->clock->Now();
 }
 
+RunLoop::Scheduled RunLoop::ScheduledIn(Modes modes) const {
+    Scheduled scheduled;
+    for (const auto& [id, timer] : mState->timers)
+        if ((timer.modes & modes) != 0)
+            ++scheduled.timers;
+    for (const auto& [id, source] : mState->sources)
+        if ((source.modes & modes) != 0)
+            ++scheduled.sources;
+    return scheduled;
+}
+
 RunLoop::TimerId RunLoop::AddTimer(double delay, double interval, TimerProc proc, Modes modes,
                                    TimeBase base) {
     if (!proc)

@@ -257,6 +257,32 @@ TEST_F(FdSourceTest, SourcesWatchOnlyWhatTheyAskForAndStopWhenRemoved) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(FdSourceTest, WhatIsScheduledIsToldWithoutRunningIt) {
+    int calls = 0;
+    const RunLoop::TimerId due = loop.AddTimer(0.0, 0.0, [&](RunLoop::TimerId) { ++calls; });
+    loop.AddTimer(
+        5.0, 1.0, [&](RunLoop::TimerId) { ++calls; }, RunLoop::kModalMode);
+    const RunLoop::SourceId idle = loop.AddFdSource(pipeFds[0], 0, [&](int, unsigned) { ++calls; });
+    ASSERT_EQ(::write(pipeFds[1], "x", 1), 1);
+    loop.AddFdSource(
+        pipeFds[0], RunLoop::kReadable, [&](int, unsigned) { ++calls; }, RunLoop::kModalMode);
+
+    const struct {
+        RunLoop::Modes modes;
+        std::size_t timers, sources;
+    } cases[] = {{RunLoop::kDefaultMode, 1, 1}, {RunLoop::kModalMode, 2, 2}, {RunLoop::kCommonModes, 2, 2}};
+    for (const auto& c : cases) {
+        const RunLoop::Scheduled scheduled = loop.ScheduledIn(c.modes);
+        EXPECT_EQ(scheduled.timers, c.timers) << c.modes;
+        EXPECT_EQ(scheduled.sources, c.sources) << c.modes;
+    }
+    EXPECT_EQ(calls, 0); // the due timer and the ready source were left alone
+    loop.RemoveTimer(due);
+    loop.RemoveFdSource(idle);
+    EXPECT_EQ(loop.ScheduledIn(RunLoop::kDefaultMode).timers, 0u);
+    EXPECT_EQ(loop.ScheduledIn(RunLoop::kDefaultMode).sources, 0u);
+}
+
 TEST_F(FdSourceTest, SourceRemovingItselfAndAnotherReadyOneInTheSameTurn) {
     int first = 0;
     int second = 0;

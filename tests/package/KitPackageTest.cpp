@@ -94,6 +94,7 @@ TEST_F(InstalledKit, HoldsWhatAnAddonIsBuiltAndTestedWith) {
         {"orva-settings", "read and change the settings files of the OrvaSuite add-ons"},
         {"orva-versions", "check an OrvaSuite versions file before it is published"},
         {"orva-mkpdf", "lay out a plain-text guide as a PDF document"},
+        {"orva-validate", "validate OrvaSuite add-on bundles, each test in a host of its own"},
     };
     for (const Program& program : programs) {
         SCOPED_TRACE(program.name);
@@ -113,7 +114,7 @@ TEST_F(InstalledKit, HoldsWhatAnAddonIsBuiltAndTestedWith) {
     ASSERT_TRUE(scratch.Write("find/CMakeLists.txt",
                               "cmake_minimum_required(VERSION 3.20)\nproject(Find NONE)\n"
                               "find_package(OrvaKit ${WANTED} CONFIG REQUIRED)\n"
-                              "foreach(t bwkit glue runtime orva-host)\n"
+                              "foreach(t bwkit glue runtime orva-host orva-validate)\n"
                               "  if(NOT TARGET Orva::${t})\n"
                               "    message(FATAL_ERROR \"no Orva::${t}\")\n"
                               "  endif()\n"
@@ -184,6 +185,15 @@ TEST_F(InstalledKit, TheExampleAddonBuildsWithItAloneAndRunsBesideTheLibraryAddo
     EXPECT_NE(both.out.find("The script has finished: every step held."), std::string::npos) << both.out;
     EXPECT_EQ(settings.SuiteWide(), "$UpdateServer: http://127.0.0.1:9\n$HelloAddon_Greetings: 2\n");
     EXPECT_EQ(settings.Own(), "$AutoUpdate: 0\n");
+
+    // The kit's validator, moved with the prefix, passes the example.
+    const ProgramRun validation =
+        RunProgram(Installed("bin/orva-validate"), {"--junit", scratch / "hello-validate.xml", hello});
+    EXPECT_EQ(validation.exitCode, 0) << validation.out << validation.err;
+    EXPECT_NE(validation.out.find("HelloAddon.bundle: 12 passed, 0 failed, 0 skipped"), std::string::npos)
+        << validation.out;
+    EXPECT_NE(ScratchFolder::ReadPath(scratch / "hello-validate.xml").find("<testsuite name=\"HelloAddon.bundle\""),
+              std::string::npos);
 }
 
 } // namespace

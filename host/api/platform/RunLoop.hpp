@@ -96,6 +96,15 @@ public:
     bool RunUntil(const std::function<bool()>& done, double limitSeconds = kForever,
                   Modes mode = kDefaultMode);
 
+    // What is scheduled in any of `modes`, without running anything: so that
+    // a host can tell that an add-on it unloaded left a timer or a watch
+    // behind, which would call into code that is gone.
+    struct Scheduled {
+        std::size_t timers = 0;
+        std::size_t sources = 0;
+    };
+    Scheduled ScheduledIn(Modes modes) const;
+
 private:
     struct State;
     std::unique_ptr<State> mState;

@@ -1,0 +1,97 @@
+// orva-validate's own side: for each bundle and repetition, each chosen test
+// as one or more jobs, each job in a fresh host in a child process of its
+// own (or, for debugging, in this process), with the validator's loopback
+// server as the update server, the web site and every HTTP client's proxy.
+#pragma once
+
+#include "BundleFacts.hpp"
+#include "Job.hpp"
+#include "JobFolder.hpp"
+#include "LoopbackUpdateServer.hpp"
+#include "Results.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orva::validate {
+
+struct ValidatorOptions {
+    std::vector<std::string> bundles;
+    int strictness = kDefaultStrictness;
+    std::vector<const TestInfo*> only; // --test: these and no others
+    std::set<const TestInfo*> skip;    // --skip
+    std::optional<std::uint32_t> seed;
+    int repeat = 1;
+    double timeout = 120.0; // seconds, for each child
+    bool inProcess = false;
+    bool keepScratch = false;
+};
+
+// The tests a run makes, in catalogue order.
+std::vector<const TestInfo*> ChosenTests(const ValidatorOptions& options);
+
+class Validator {
+public:
+    explicit Validator(ValidatorOptions options);
+    ~Validator();
+    Validator(const Validator&) = delete;
+    Validator& operator=(const Validator&) = delete;
+
+    // The server and the scratch folder; false with the reason.
+    bool Prepare(std::string& error);
+    const std::string& Scratch() const { return scratch_; }
+    std::string ServerBase() const { return server_ ? server_->Base() : std::string(); }
+
+    // Runs everything; each test's result is handed to testDone as it
+    // comes, each bundle's run to runDone when its tests are over.
+    RunReport Run(const std::function<void(const BundleRun&, const TestResult&)>& testDone,
+                  const std::function<void(const BundleRun&)>& runDone);
+
+private:
+    // What the validator learnt of a bundle so far in one repetition.
+    struct BundleState {
+        BundleFacts facts;
+        VersionsFiles versions;
+        std::optional<std::uint32_t> seed;
+        // Items that crashed or hung in menu-commands, left out of the
+        // tests after it: (place, item) -> what happened.
+        std::map<std::pair<short, short>, std::string> leftOut;
+    };
+    // One job's end as the validator sees it.
+    struct JobEnd {
+        std::optional<JobResult> result; // when the child reported
+        std::string death;               // why it did not: "crashed (signal 11, SIGSEGV)"
+        std::string lastLines;
+        std::optional<std::pair<short, short>> lastPick;
+        std::string lastPickName;
+        std::vector<std::string> sanitizer;
+        std::vector<LoopbackUpdateServer::Request> requests;
+    };
+
+    TestResult RunTest(const TestInfo& test, BundleState& bundle);
+    // The jobs of a test that picks menu items: one per language (or per
+    // failure of the server), each started again without an item that
+    // crashed or hung.
+    // A crashed or hung item stays left out of the jobs after it.
+    void RunPickingJobs(const TestInfo& test, BundleState& bundle, Job& job, const std::string& label,
+                        TestResult& result, bool& asked);
+    JobEnd RunOne(const Job& base, const BundleState& bundle, const std::string& label, JobFolder& folder,
+                  Job& job);
+    void RunInProcess(const Job& job, const JobFolder& folder);
+    void JudgeIsolation(const JobFolder& folder, const JobEnd& end, const FolderSnapshot& bundleBefore,
+                        const FolderSnapshot& besideBefore, const BundleState& bundle, TestResult& result);
+
+    ValidatorOptions options_;
+    std::unique_ptr<LoopbackUpdateServer> server_;
+    std::string scratch_;
+    std::string program_;
+    int jobs_ = 0;
+};
+
+} // namespace orva::validate
