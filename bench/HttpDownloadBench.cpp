@@ -6,8 +6,8 @@
 // curl's is the child's).
 #include "BW_General.hpp"
 #include "TestHttpServer.hpp"
-#include "platform/HttpStream.hpp"
-#include "platform/RunLoop.hpp"
+#include "platform/loop/RunLoop.hpp"
+#include "platform/net/HttpStream.hpp"
 
 #include <benchmark/benchmark.h>
 

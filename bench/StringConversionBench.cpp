@@ -16,7 +16,7 @@
 // interleaved at random; the table printed at the end takes each figure's
 // fastest repetition of all runs, and says which goals hold.
 #include "BW_String.hpp"
-#include "TextSimd.hpp"
+#include "text/TextSimd.hpp"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>

@@ -15,7 +15,7 @@
 #include "BW_General.hpp"
 #include "BW_Resource.hpp"
 #include "DG.hpp"
-#include "platform/Clock.hpp"
+#include "platform/loop/Clock.hpp"
 
 #include <climits>
 #include <cmath>

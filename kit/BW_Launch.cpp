@@ -4,7 +4,7 @@
 
 #include "BW_URI.hpp"
 #include "IO.hpp"
-#include "platform/Opener.hpp"
+#include "platform/open/Opener.hpp"
 
 #include <string>
 

@@ -4,9 +4,9 @@
 #include "BW_File.hpp"
 #include "BW_General.hpp"
 
-#include "platform/HttpStream.hpp"
-#include "platform/RunLoop.hpp"
-#include "platform/UrlEscape.hpp"
+#include "platform/loop/RunLoop.hpp"
+#include "platform/net/HttpStream.hpp"
+#include "platform/net/UrlEscape.hpp"
 
 #include <algorithm>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "FuzzCheck.hpp"
 #include "FuzzInput.hpp"
 #include "FuzzTargets.hpp"
-#include "platform/TextCodec.hpp"
+#include "platform/text/TextCodec.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>

@@ -8,7 +8,7 @@
 #include "FuzzTargets.hpp"
 #include "ProcessFolder.hpp"
 #include "Project.hpp"
-#include "TextLines.hpp"
+#include "resources/TextLines.hpp"
 
 #include <algorithm>
 #include <cstdlib>

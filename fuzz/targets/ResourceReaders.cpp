@@ -4,10 +4,10 @@
 // it holds are found under their numbers.
 #include "FuzzCheck.hpp"
 #include "FuzzTargets.hpp"
-#include "ResourceReader.hpp"
-#include "TextLines.hpp"
 #include "dg/DialogResourceReader.hpp"
 #include "dg/IconResourceReader.hpp"
+#include "resources/ResourceReader.hpp"
+#include "resources/TextLines.hpp"
 
 #include <string>
 

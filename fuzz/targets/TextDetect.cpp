@@ -7,7 +7,7 @@
 #include "FuzzInput.hpp"
 #include "FuzzTargets.hpp"
 #include "KitText.hpp"
-#include "platform/TextCodec.hpp"
+#include "platform/text/TextCodec.hpp"
 
 #include <cstring>
 #include <memory>

@@ -3,7 +3,7 @@
 // back unchanged; the IRI-to-URI mapping of the kit gives only ASCII, keeps
 // an ASCII address byte for byte, cuts only between characters, and means
 // the same address as the UTF-8 text it came from.
-#include "platform/UrlEscape.hpp"
+#include "platform/net/UrlEscape.hpp"
 #include "BW_String.hpp"
 #include "BW_URI.hpp"
 #include "FuzzCheck.hpp"

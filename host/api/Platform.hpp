@@ -3,9 +3,9 @@
 // documents and addresses, the wall clock.
 #pragma once
 
-#include "platform/Clock.hpp"
-#include "platform/HttpStream.hpp"
-#include "platform/Opener.hpp"
-#include "platform/RunLoop.hpp"
-#include "platform/TextCodec.hpp"
-#include "platform/UrlEscape.hpp"
+#include "platform/loop/Clock.hpp"
+#include "platform/loop/RunLoop.hpp"
+#include "platform/net/HttpStream.hpp"
+#include "platform/net/UrlEscape.hpp"
+#include "platform/open/Opener.hpp"
+#include "platform/text/TextCodec.hpp"

@@ -1,7 +1,7 @@
 #include "AddonLoader.hpp"
 
 #include "CrashReport.hpp"
-#include "HostTexts.hpp"
+#include "resources/HostTexts.hpp"
 
 #include <dlfcn.h>
 #include <fcntl.h>

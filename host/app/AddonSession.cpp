@@ -1,8 +1,8 @@
 #include "AddonSession.hpp"
 
-#include "IOPathCodec.hpp"
-#include "ResourceReader.hpp"
 #include "dg/DialogManager.hpp"
+#include "io/IOPathCodec.hpp"
+#include "resources/ResourceReader.hpp"
 
 #include <utility>
 

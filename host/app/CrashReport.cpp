@@ -1,6 +1,6 @@
 #include "CrashReport.hpp"
 
-#include "HostTexts.hpp"
+#include "resources/HostTexts.hpp"
 
 #include <dlfcn.h>
 #include <execinfo.h>

@@ -1,8 +1,8 @@
 #include "HostApi.hpp"
 
-#include "HostLanguage.hpp"
 #include "ProjectCalls.hpp"
 #include "dg/DialogManager.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -7,7 +7,7 @@
 #include "Menus.hpp"
 #include "ModelessWindows.hpp"
 #include "Project.hpp"
-#include "StringResources.hpp"
+#include "resources/StringResources.hpp"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "HostMenuBar.hpp"
 
 #include "CrashReport.hpp"
-#include "HostTexts.hpp"
+#include "resources/HostTexts.hpp"
 #include "screen/WindowNames.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "LoadedAddons.hpp"
 
 #include "AddonsFolder.hpp"
-#include "HostTexts.hpp"
+#include "resources/HostTexts.hpp"
 
 #include <algorithm>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "ACAPI.hpp"
-#include "StringResources.hpp"
+#include "resources/StringResources.hpp"
 
 #include <map>
 #include <utility>

@@ -1,9 +1,9 @@
 #include "ProjectDescription.hpp"
 
-#include "HostTexts.hpp"
-#include "IOPathCodec.hpp"
-#include "SmallTextFile.hpp"
-#include "TextLines.hpp"
+#include "io/IOPathCodec.hpp"
+#include "io/SmallTextFile.hpp"
+#include "resources/HostTexts.hpp"
+#include "resources/TextLines.hpp"
 
 #include <filesystem>
 #include <set>

@@ -1,7 +1,7 @@
 #include "HostDialogPictures.hpp"
 
 #include "Drawing.hpp"
-#include "HostTexts.hpp"
+#include "resources/HostTexts.hpp"
 #include "screen/TextDrawing.hpp"
 
 #include <algorithm>

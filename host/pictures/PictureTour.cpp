@@ -1,11 +1,11 @@
 #include "PictureTour.hpp"
 
 #include "AddonSession.hpp"
-#include "HostLanguage.hpp"
 #include "HostMenuBar.hpp"
 #include "PictureUser.hpp"
 #include "Project.hpp"
 #include "dg/DialogManager.hpp"
+#include "resources/HostLanguage.hpp"
 #include "screen/Screen.hpp"
 #include "screen/Script.hpp"
 #include "screen/ScriptUser.hpp"

@@ -3,10 +3,10 @@
 // beside them, and reports every text that does not fit its item.
 #include "FitReport.hpp"
 #include "FontSet.hpp"
-#include "HostLanguage.hpp"
 #include "PictureBook.hpp"
 #include "PictureIndex.hpp"
 #include "PictureTour.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 // bundle-layout and bundle-exports.
 #include "ElfModule.hpp"
-#include "HostLanguage.hpp"
 #include "StaticChecks.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include "AddonProtocol.hpp"
 

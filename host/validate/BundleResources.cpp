@@ -1,10 +1,10 @@
 #include "BundleResources.hpp"
 
-#include "HostLanguage.hpp"
-#include "ResourceReader.hpp"
 #include "dg/DialogResourceReader.hpp"
 #include "dg/IconResourceReader.hpp"
 #include "dg/ResourceError.hpp"
+#include "resources/HostLanguage.hpp"
+#include "resources/ResourceReader.hpp"
 
 #include <algorithm>
 #include <filesystem>

@@ -4,9 +4,9 @@
 // cannot be read.
 #pragma once
 
-#include "StringResources.hpp"
 #include "dg/DialogResource.hpp"
 #include "dg/IconResource.hpp"
+#include "resources/StringResources.hpp"
 
 #include <map>
 #include <string>

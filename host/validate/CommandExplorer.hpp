@@ -14,7 +14,7 @@
 // its Dismiss mode it explores nothing and only closes what opens.
 #pragma once
 
-#include "platform/RunLoop.hpp"
+#include "platform/loop/RunLoop.hpp"
 #include "screen/User.hpp"
 
 #include <functional>

@@ -2,10 +2,10 @@
 // one language.
 #include "FitCheck.hpp"
 #include "FontSet.hpp"
-#include "HostLanguage.hpp"
 #include "IconPainter.hpp"
 #include "Runs.hpp"
 #include "TextBlock.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include "dg/Dialog.hpp"
 

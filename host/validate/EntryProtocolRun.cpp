@@ -1,8 +1,8 @@
 // entry-protocol: the four entry points and their results, a second load.
 #include "AddonLoader.hpp"
 #include "HostApi.hpp"
-#include "ResourceReader.hpp"
 #include "Runs.hpp"
+#include "resources/ResourceReader.hpp"
 
 #include <iostream>
 

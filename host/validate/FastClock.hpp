@@ -4,7 +4,7 @@
 // library's own) keep real time.
 #pragma once
 
-#include "platform/Clock.hpp"
+#include "platform/loop/Clock.hpp"
 
 namespace orva::validate {
 

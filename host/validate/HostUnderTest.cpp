@@ -1,7 +1,7 @@
 #include "HostUnderTest.hpp"
 
 #include "dg/DialogManager.hpp"
-#include "platform/RunLoop.hpp"
+#include "platform/loop/RunLoop.hpp"
 #include "screen/Screen.hpp"
 
 namespace orva::validate {

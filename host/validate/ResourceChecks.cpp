@@ -1,7 +1,7 @@
 // translations, placeholders, text-limits and resource-references.
-#include "HostLanguage.hpp"
 #include "Placeholders.hpp"
 #include "StaticChecks.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include "ACAPI.hpp"
 

@@ -6,7 +6,7 @@
 #include "Runs.hpp"
 
 #include "dg/Dialog.hpp"
-#include "platform/RunLoop.hpp"
+#include "platform/loop/RunLoop.hpp"
 
 #include <chrono>
 #include <fstream>

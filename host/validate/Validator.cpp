@@ -1,8 +1,8 @@
 #include "Validator.hpp"
 
 #include "ChildRun.hpp"
-#include "HostLanguage.hpp"
 #include "Runs.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include <chrono>
 #include <csignal>

@@ -3,13 +3,13 @@
 // that everything the window shows is what the add-on set; clicks come from
 // the test user, which also records the requests to open the documents.
 #include "CDlgAbout.hpp"
-#include "ResourceReader.hpp"
 #include "ScopedLanguage.hpp"
 #include "ScratchFolder.hpp"
 #include "TestHost.hpp"
 #include "dg/Dialog.hpp"
 #include "dg/DialogManager.hpp"
 #include "dg/DialogResourceReader.hpp"
+#include "resources/ResourceReader.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TestUser.hpp"
 

@@ -4,10 +4,10 @@
 // closes it. The expected texts come from the bundle's own string files.
 #include "OpenerRecord.hpp"
 #include "ProgramRun.hpp"
-#include "ResourceReader.hpp"
 #include "ScratchFolder.hpp"
 #include "SettingsFolder.hpp"
 #include "TmuxTerminal.hpp"
+#include "resources/ResourceReader.hpp"
 
 #include <gtest/gtest.h>
 

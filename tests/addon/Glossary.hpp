@@ -2,7 +2,7 @@
 // check that every language's texts use its terms and not the others.
 #pragma once
 
-#include "TextLines.hpp"
+#include "resources/TextLines.hpp"
 
 #include <array>
 #include <locale.h>

@@ -3,9 +3,9 @@
 // in resources/glossary/terms.txt, and the check itself on small fixtures.
 #include "Glossary.hpp"
 
-#include "HostTexts.hpp"
-#include "ResourceReader.hpp"
 #include "dg/DialogResourceReader.hpp"
+#include "resources/HostTexts.hpp"
+#include "resources/ResourceReader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "ScopedUpdateServer.hpp"
 #include "SettingsFolder.hpp"
 #include "TestHost.hpp"
-#include "platform/Clock.hpp"
+#include "platform/loop/Clock.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The add-on's localised string files: every language holds every entry the
 // international one has, and the entries the add-on reads are there.
 #include "BW_Resource.hpp"
-#include "ResourceReader.hpp"
+#include "resources/ResourceReader.hpp"
 
 #include <gtest/gtest.h>
 

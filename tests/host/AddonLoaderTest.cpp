@@ -4,7 +4,7 @@
 #include "CrashReport.hpp"
 #include "ScopedUpdateServer.hpp"
 #include "ScratchFolder.hpp"
-#include "platform/RunLoop.hpp"
+#include "platform/loop/RunLoop.hpp"
 
 #include <gtest/gtest.h>
 

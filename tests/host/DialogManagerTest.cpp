@@ -2,7 +2,7 @@
 // state, lists with icons, and what the user is told.
 #include "DialogTestSupport.hpp"
 
-#include "HostTexts.hpp"
+#include "resources/HostTexts.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The text files behind dialogs and host texts: their lexical form, the
 // dialog and icon readers, the add-on's own resources and the host's texts.
-#include "HostLanguage.hpp"
-#include "HostTexts.hpp"
-#include "TextLines.hpp"
 #include "dg/DialogResourceReader.hpp"
 #include "dg/IconResourceReader.hpp"
 #include "dg/ResourceStore.hpp"
+#include "resources/HostLanguage.hpp"
+#include "resources/HostTexts.hpp"
+#include "resources/TextLines.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "DG.hpp"
-#include "HostLanguage.hpp"
 #include "dg/DialogManager.hpp"
 #include "dg/DialogResourceReader.hpp"
 #include "dg/IconResourceReader.hpp"
+#include "resources/HostLanguage.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TestUser.hpp"
 

@@ -2,9 +2,9 @@
 // a module reaches it: string copies into the add-on's buffer, the entry
 // points an operation is allowed in, and the menus built from string lists.
 #include "HostApi.hpp"
-#include "HostLanguage.hpp"
-#include "ResourceReader.hpp"
 #include "dg/DialogManager.hpp"
+#include "resources/HostLanguage.hpp"
+#include "resources/ResourceReader.hpp"
 
 #include <gtest/gtest.h>
 

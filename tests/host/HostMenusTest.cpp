@@ -2,9 +2,9 @@
 // add-on through the interface function, each add-on on its own menus only,
 // and the menu bar the screen shows and picks from.
 #include "HostApi.hpp"
-#include "HostLanguage.hpp"
 #include "HostMenuBar.hpp"
-#include "ResourceReader.hpp"
+#include "resources/HostLanguage.hpp"
+#include "resources/ResourceReader.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TestUser.hpp"
 

@@ -1,7 +1,7 @@
-#include "platform/HttpStream.hpp"
+#include "platform/net/HttpStream.hpp"
 #include "TestHttpServer.hpp"
 #include "TestTlsServer.hpp"
-#include "platform/RunLoop.hpp"
+#include "platform/loop/RunLoop.hpp"
 
 #include <gtest/gtest.h>
 

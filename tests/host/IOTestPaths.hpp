@@ -3,7 +3,7 @@
 #pragma once
 
 #include "IO.hpp"
-#include "IOPathCodec.hpp"
+#include "io/IOPathCodec.hpp"
 
 #include <string>
 

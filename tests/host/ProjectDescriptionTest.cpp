@@ -1,8 +1,8 @@
 // The project description that orva-host reads with --project: what each
 // line does, and the one-line message for each mistake.
 #include "ProjectDescription.hpp"
-#include "HostLanguage.hpp"
 #include "ScratchFolder.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include <gtest/gtest.h>
 

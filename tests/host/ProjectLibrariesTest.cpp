@@ -1,9 +1,9 @@
 // The host's project: libraries of real folders, the parts found in them,
 // the add-on API's project operations, and the rendering engines.
-#include "HostLanguage.hpp"
 #include "ProjectCalls.hpp"
 #include "ScratchFolder.hpp"
 #include "modeler/RenderingEngineList.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The runtime's reader of string files: what a well-formed file gives, and
 // the one-line fault report of each kind of malformed input.
-#include "ResourceReader.hpp"
+#include "resources/ResourceReader.hpp"
 #include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/RunLoop.hpp"
-#include "platform/Clock.hpp"
+#include "platform/loop/RunLoop.hpp"
+#include "platform/loop/Clock.hpp"
 
 #include <gtest/gtest.h>
 

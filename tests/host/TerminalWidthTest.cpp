@@ -1,9 +1,9 @@
 // At a real terminal 80 columns wide, the About window's long text wraps at
 // word boundaries: every line fits, every line keeps its frame, and every
 // word of the text is there, whole and in order.
-#include "ResourceReader.hpp"
 #include "SettingsFolder.hpp"
 #include "TmuxTerminal.hpp"
+#include "resources/ResourceReader.hpp"
 
 #include <gtest/gtest.h>
 

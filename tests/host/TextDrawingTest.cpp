@@ -3,9 +3,9 @@
 // the frame stays whole and no text is lost. Without a width they are as
 // they always were (what transcripts show).
 #include "screen/TextDrawing.hpp"
-#include "HostLanguage.hpp"
 #include "dg/Dialog.hpp"
 #include "dg/DialogResourceReader.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Prints the vector level the text codecs settled on in a fresh process.
-#include "TextSimd.hpp"
+#include "text/TextSimd.hpp"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // destinations.
 #include "IconvOracle.hpp"
 #include "Platform.hpp"
-#include "TextSimd.hpp"
+#include "text/TextSimd.hpp"
 
 #include <gtest/gtest.h>
 

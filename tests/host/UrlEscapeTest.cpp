@@ -1,6 +1,6 @@
 // Percent-escape normalisation of URL text: one form for every way of
 // writing the same address, with delimiters that were escaped kept escaped.
-#include "platform/UrlEscape.hpp"
+#include "platform/net/UrlEscape.hpp"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "ChildProcess.hpp"
 #include "ScratchFolder.hpp"
 #include "TestHost.hpp"
-#include "platform/RunLoop.hpp"
+#include "platform/loop/RunLoop.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TestUser.hpp"
 

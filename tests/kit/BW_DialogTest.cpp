@@ -2,11 +2,11 @@
 // with the host's dialog manager showing them to the test user and the test
 // host serving the common table's words.
 #include "BW_Dialog.hpp"
-#include "HostTexts.hpp"
 #include "KitPaths.hpp"
 #include "ScopedLanguage.hpp"
 #include "TestHost.hpp"
 #include "dg/DocumentsFolder.hpp"
+#include "resources/HostTexts.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TestUser.hpp"
 #include "screen/TextDrawing.hpp"

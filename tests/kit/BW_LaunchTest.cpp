@@ -2,12 +2,12 @@
 // screen (the test user records requests), and, with nobody at the screen,
 // what reaches the desktop opener, a real program that records its arguments.
 #include "BW_General.hpp"
-#include "DesktopOpener.hpp"
 #include "KitPaths.hpp"
 #include "OpenerRecord.hpp"
 #include "ScratchFolder.hpp"
-#include "platform/Clock.hpp"
-#include "platform/RunLoop.hpp"
+#include "open/DesktopOpener.hpp"
+#include "platform/loop/Clock.hpp"
+#include "platform/loop/RunLoop.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TestUser.hpp"
 

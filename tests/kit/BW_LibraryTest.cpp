@@ -3,8 +3,8 @@
 #include "BW_Library.hpp"
 #include "BW_General.hpp"
 #include "BW_LibPart.hpp"
-#include "HostTexts.hpp"
 #include "LibraryFixture.hpp"
+#include "resources/HostTexts.hpp"
 
 #include <string>
 #include <vector>

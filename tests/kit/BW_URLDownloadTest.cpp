@@ -7,8 +7,8 @@
 #include "ScratchFolder.hpp"
 #include "TestHttpServer.hpp"
 
-#include "platform/Clock.hpp"
-#include "platform/RunLoop.hpp"
+#include "platform/loop/Clock.hpp"
+#include "platform/loop/RunLoop.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "BW_Resource.hpp"
 #include "BW_SettingsFormat.hpp"
 
-#include "ResourceReader.hpp"
 #include "ScopedLanguage.hpp"
 #include "ScratchFolder.hpp"
 #include "TestHost.hpp"
 #include "dg/DialogManager.hpp"
+#include "resources/ResourceReader.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TestUser.hpp"
 

@@ -15,8 +15,8 @@
 
 #include "dg/DialogManager.hpp"
 #include "dg/DialogResourceReader.hpp"
-#include "platform/Clock.hpp"
-#include "platform/RunLoop.hpp"
+#include "platform/loop/Clock.hpp"
+#include "platform/loop/RunLoop.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TestUser.hpp"
 

@@ -57,7 +57,7 @@ protected:
 TEST_F(InstalledKit, HoldsWhatAnAddonIsBuiltAndTestedWith) {
     for (const char* file :
          {"include/OrvaKit/kit/BW_DevKit.hpp", "include/OrvaKit/api/ACAPI.hpp",
-          "include/OrvaKit/api/platform/RunLoop.hpp", ORVA_INSTALL_LIBDIR "/libbwkit.a",
+          "include/OrvaKit/api/platform/loop/RunLoop.hpp", ORVA_INSTALL_LIBDIR "/libbwkit.a",
           ORVA_INSTALL_LIBDIR "/liborva_glue.a", ORVA_INSTALL_LIBDIR "/liborva_runtime.so.22",
           ORVA_INSTALL_LIBDIR "/cmake/OrvaKit/OrvaKitConfig.cmake",
           ORVA_INSTALL_LIBDIR "/cmake/OrvaKit/OrvaKitConfigVersion.cmake",
@@ -69,7 +69,7 @@ TEST_F(InstalledKit, HoldsWhatAnAddonIsBuiltAndTestedWith) {
     // The kit's own headers and the host's are not an add-on's to include.
     for (const char* file :
          {"include/OrvaKit/kit/BW_AddonUpdate_State.hpp", "include/OrvaKit/kit/BW_StringScan.hpp",
-          "include/OrvaKit/api/ResourceReader.hpp", "include/OrvaKit/api/dg/DialogManager.hpp"})
+          "include/OrvaKit/api/resources/ResourceReader.hpp", "include/OrvaKit/api/dg/DialogManager.hpp"})
         EXPECT_FALSE(fs::exists(Installed(file))) << file;
 
     // Every header a kit header includes is installed beside it or with the host API.
@@ -192,8 +192,9 @@ TEST_F(InstalledKit, TheExampleAddonBuildsWithItAloneAndRunsBesideTheLibraryAddo
     EXPECT_EQ(validation.exitCode, 0) << validation.out << validation.err;
     EXPECT_NE(validation.out.find("HelloAddon.bundle: 12 passed, 0 failed, 0 skipped"), std::string::npos)
         << validation.out;
-    EXPECT_NE(ScratchFolder::ReadPath(scratch / "hello-validate.xml").find("<testsuite name=\"HelloAddon.bundle\""),
-              std::string::npos);
+    EXPECT_NE(
+        ScratchFolder::ReadPath(scratch / "hello-validate.xml").find("<testsuite name=\"HelloAddon.bundle\""),
+        std::string::npos);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // DGAlert: a modal alert shown through the user at the screen.
 #include "DG.hpp"
 
-#include "HostTexts.hpp"
 #include "dg/DialogManager.hpp"
+#include "resources/HostTexts.hpp"
 #include "screen/Screen.hpp"
 #include "screen/User.hpp"
 

@@ -1,6 +1,6 @@
 #include "dg/DialogManager.hpp"
 
-#include "HostTexts.hpp"
+#include "resources/HostTexts.hpp"
 #include "screen/Screen.hpp"
 #include "screen/User.hpp"
 #include "screen/WindowNames.hpp"

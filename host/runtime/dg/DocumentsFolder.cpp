@@ -1,6 +1,6 @@
 #include "dg/DocumentsFolder.hpp"
 
-#include "IOPathCodec.hpp"
+#include "io/IOPathCodec.hpp"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // DG's save and folder dialogs, shown through the user at the screen.
 #include "DG.hpp"
 
-#include "HostTexts.hpp"
-#include "IOPathCodec.hpp"
 #include "dg/DialogManager.hpp"
 #include "dg/DocumentsFolder.hpp"
 #include "dg/FileTypeRegistry.hpp"
+#include "io/IOPathCodec.hpp"
+#include "resources/HostTexts.hpp"
 #include "screen/Screen.hpp"
 #include "screen/User.hpp"
 

@@ -1,6 +1,6 @@
 #include "dg/LocalisedText.hpp"
 
-#include "HostLanguage.hpp"
+#include "resources/HostLanguage.hpp"
 
 namespace orva::dg {
 

@@ -1,6 +1,6 @@
 #include "dg/ResourceError.hpp"
 
-#include "HostTexts.hpp"
+#include "resources/HostTexts.hpp"
 
 namespace orva::dg {
 

@@ -1,8 +1,8 @@
 #include "dg/ResourceStore.hpp"
 
-#include "HostLanguage.hpp"
 #include "dg/DialogResourceReader.hpp"
 #include "dg/IconResourceReader.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #include "dg/ResourceSyntax.hpp"
 
-#include "HostLanguage.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include <fstream>
 #include <sstream>

@@ -1,9 +1,9 @@
 // Pieces shared by the readers of the resource files.
 #pragma once
 
-#include "TextLines.hpp"
 #include "dg/LocalisedText.hpp"
 #include "dg/ResourceError.hpp"
+#include "resources/TextLines.hpp"
 
 namespace orva::dg {
 

@@ -1,6 +1,6 @@
 #include "modeler/RenderingEngineList.hpp"
 
-#include "HostTexts.hpp"
+#include "resources/HostTexts.hpp"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 // pipe rather than in memory.
 #pragma once
 
-#include "platform/RunLoop.hpp"
+#include "platform/loop/RunLoop.hpp"
 
 #include <cstddef>
 #include <deque>

@@ -1,7 +1,7 @@
 #include "screen/Screen.hpp"
 
-#include "HostTexts.hpp"
 #include "dg/DialogManager.hpp"
+#include "resources/HostTexts.hpp"
 #include "screen/User.hpp"
 
 namespace orva::screen {

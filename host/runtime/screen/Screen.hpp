@@ -2,7 +2,7 @@
 // menus, and what is up on it. There is one, on the main thread.
 #pragma once
 
-#include "platform/RunLoop.hpp"
+#include "platform/loop/RunLoop.hpp"
 #include "screen/MenuBar.hpp"
 
 #include <functional>

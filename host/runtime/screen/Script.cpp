@@ -1,8 +1,8 @@
 #include "screen/Script.hpp"
 
-#include "HostTexts.hpp"
-#include "SmallTextFile.hpp"
-#include "TextLines.hpp"
+#include "io/SmallTextFile.hpp"
+#include "resources/HostTexts.hpp"
+#include "resources/TextLines.hpp"
 
 #include <cerrno>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "screen/ScriptUser.hpp"
 
-#include "HostTexts.hpp"
 #include "dg/DialogManager.hpp"
+#include "resources/HostTexts.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TextDrawing.hpp"
 #include "screen/WindowNames.hpp"

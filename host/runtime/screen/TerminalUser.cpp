@@ -1,9 +1,9 @@
 #include "screen/TerminalUser.hpp"
 
-#include "DesktopOpener.hpp"
-#include "HostTexts.hpp"
-#include "TextLines.hpp"
 #include "dg/Dialog.hpp"
+#include "open/DesktopOpener.hpp"
+#include "resources/HostTexts.hpp"
+#include "resources/TextLines.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TerminalWidth.hpp"
 #include "screen/TextDrawing.hpp"

@@ -1,8 +1,8 @@
 #include "screen/TextDrawing.hpp"
 
-#include "HostLanguage.hpp"
-#include "HostTexts.hpp"
 #include "dg/DialogManager.hpp"
+#include "resources/HostLanguage.hpp"
+#include "resources/HostTexts.hpp"
 #include "screen/WindowNames.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "screen/WindowNames.hpp"
 
-#include "HostTexts.hpp"
 #include "dg/Dialog.hpp"
+#include "resources/HostTexts.hpp"
 
 namespace orva::screen {
 
