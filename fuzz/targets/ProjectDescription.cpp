@@ -8,7 +8,7 @@
 #include "FuzzTargets.hpp"
 #include "ProcessFolder.hpp"
 #include "Project.hpp"
-#include "resources/TextLines.hpp"
+#include "resources/LineReader.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,8 +46,8 @@ const fs::path& ProjectFolder() {
 // stays inside it.
 bool StaysInside(const std::string& text, const fs::path& folder) {
     std::vector<orva::TextLine> lines;
-    orva::TextLinesError error;
-    orva::SplitTextLines(text, lines, error); // the lines before a fault are read
+    orva::LineFault fault;
+    orva::ReadTextLines(text, lines, fault); // the lines before a fault are read
     for (const orva::TextLine& line : lines)
         for (const orva::TextToken& token : line.tokens) {
             if (!token.quoted)

@@ -6,8 +6,8 @@
 #include "FuzzTargets.hpp"
 #include "dg/DialogResourceReader.hpp"
 #include "dg/IconResourceReader.hpp"
+#include "resources/LineReader.hpp"
 #include "resources/ResourceReader.hpp"
-#include "resources/TextLines.hpp"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "io/IOPathCodec.hpp"
 #include "io/SmallTextFile.hpp"
 #include "resources/HostTexts.hpp"
-#include "resources/TextLines.hpp"
+#include "resources/LineReader.hpp"
 
 #include <filesystem>
 #include <set>
@@ -94,9 +94,9 @@ bool ApplyLine(const Form& form, const TextLine& line, const std::string& baseFo
 bool ParseProjectDescription(const std::string& utf8, const std::string& name, const std::string& baseFolder,
                              Project& project, std::string& error) {
     std::vector<TextLine> lines;
-    TextLinesError lexical;
-    if (!SplitTextLines(utf8, lines, lexical)) {
-        error = At(name, lexical.line) + Text(HostText::ScriptBadLine);
+    LineFault fault;
+    if (!ReadTextLines(utf8, lines, fault)) {
+        error = DescribeLineFault(name, fault);
         return false;
     }
     std::set<std::string> seen;

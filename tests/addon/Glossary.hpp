@@ -2,7 +2,7 @@
 // check that every language's texts use its terms and not the others.
 #pragma once
 
-#include "resources/TextLines.hpp"
+#include "resources/LineReader.hpp"
 
 #include <array>
 #include <locale.h>
@@ -48,9 +48,9 @@ inline int LanguageIndex(const std::string& suffix) {
 // term must be given in all seven languages.
 inline bool ReadGlossary(const std::string& utf8, Glossary& glossary, std::string& error) {
     std::vector<orva::TextLine> lines;
-    orva::TextLinesError lexical;
-    if (!orva::SplitTextLines(utf8, lines, lexical)) {
-        error = "line " + std::to_string(lexical.line) + ": the line cannot be read";
+    orva::LineFault fault;
+    if (!orva::ReadTextLines(utf8, lines, fault)) {
+        error = orva::DescribeLineFaultUntranslated("terms.txt", fault);
         return false;
     }
     const auto fail = [&error](const orva::TextLine& line, const std::string& what) {

@@ -234,7 +234,7 @@ TEST(GlossaryCheck, AFaultyGlossaryIsToldWithItsLine) {
          "line 2: unexpected “also”; written: LANGUAGE \"term\" [match \"form\" ...] [not \"word\" ...]"},
         {"terms a\n", "line 1: unknown line “terms”"},
         {"skip texts X\n", "line 1: written: skip host NAME"},
-        {"term a\n    ita \"unclosed\n", "line 2: the line cannot be read"},
+        {"term a\n    ita \"unclosed\n", "terms.txt:2: expected a closing quote, found the end of the line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -41,6 +41,11 @@ TEST(AddonDialogResources, FaultyDialogOrIconFilesStopTheLoading) {
          "known)"},
         {"icons.txt", "icon 5 \"a.svg\"\ntext \"x\"\ntext \"y\"\n",
          "are faulty: icons.txt:3: this text is given already for every language"},
+        // A lexical fault is the line reader's, with the file's name and line.
+        {"dialogs.txt", "dialog 1 10 10\ntitle int \"About\n",
+         "are faulty: dialogs.txt:2: expected a closing quote, found the end of the line"},
+        {"icons.txt", "icon 5 \"a.svg\"\n\ntext \"\\q\"\n",
+         "are faulty: icons.txt:3: expected one of the escapes \\\" \\\\ \\n \\t, found \\q"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -88,7 +88,7 @@ const LoadFault kLoadFaults[] = {
          t.Write("OrvaSuiteLibrary.bundle/Resources/strings/int.txt", "list 32501\n1 \"unterminated\n");
          return bundle;
      },
-     "are faulty: strings/int.txt:2: the text has no closing quote"},
+     "are faulty: strings/int.txt:2: expected a closing quote, found the end of the line"},
 };
 
 class AddonLoadFault : public testing::TestWithParam<LoadFault> {};

@@ -1,11 +1,10 @@
-// The text files behind dialogs and host texts: their lexical form, the
-// dialog and icon readers, the add-on's own resources and the host's texts.
+// The text files behind dialogs and host texts: the dialog and icon
+// readers, the add-on's own resources and the host's texts.
 #include "dg/DialogResourceReader.hpp"
 #include "dg/IconResourceReader.hpp"
 #include "dg/ResourceStore.hpp"
 #include "resources/HostLanguage.hpp"
 #include "resources/HostTexts.hpp"
-#include "resources/TextLines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,69 +14,8 @@
 
 namespace {
 
-using orva::TextLine;
-using orva::TextLinesError;
 using orva::dg::ItemKind;
 using orva::dg::ResourceError;
-
-std::string Joined(const std::vector<TextLine>& lines) {
-    std::string out;
-    for (const TextLine& line : lines) {
-        out += std::to_string(line.number) + ":";
-        for (const auto& t : line.tokens)
-            out += t.quoted ? " <" + t.text + ">" : " " + t.text;
-        out += "\n";
-    }
-    return out;
-}
-
-TEST(TextLines, SplitsWordsQuotesAndComments) {
-    struct Case {
-        const char* text;
-        const char* expected;
-    } cases[] = {
-        {"a b\tc", "1: a b c\n"},
-        {"x \"two words\" y", "1: x <two words> y\n"},
-        {"q \"a\\\"b\\\\c\\nd\\te\"", "1: q <a\"b\\c\nd\te>\n"},
-        {"# only a comment\n\nword # tail \"not a string", "3: word\n"},
-        {"\"# not a comment\"", "1: <# not a comment>\n"},
-        {"\xEF\xBB\xBFstart", "1: start\n"},
-        {"one\r\ntwo\r\n", "1: one\n2: two\n"},
-        {"\"\"", "1: <>\n"},
-        {"é \"日本語\"", "1: é <日本語>\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::vector<TextLine> lines;
-        TextLinesError error;
-        ASSERT_TRUE(orva::SplitTextLines(c.text, lines, error));
-        EXPECT_EQ(c.expected, Joined(lines));
-    }
-}
-
-TEST(TextLines, RefusesFaultyLinesNamingTheLine) {
-    using Kind = TextLinesError::Kind;
-    struct Case {
-        const char* text;
-        int line;
-        Kind kind;
-    } cases[] = {
-        {"ok\n\"open", 2, Kind::UnterminatedQuote}, {"\"ends in escape\\", 1, Kind::UnterminatedQuote},
-        {"a\n\nb \"\\q\"", 3, Kind::UnknownEscape}, {"word\"glued\"", 1, Kind::GluedQuote},
-        {"\"glued\"word", 1, Kind::GluedQuote},     {"fine\n\xC0\x80", 2, Kind::InvalidUtf8}, // overlong
-        {"\xED\xA0\x80", 1, Kind::InvalidUtf8},                                               // a surrogate
-        {"x \xE2\x82", 1, Kind::InvalidUtf8},                                                 // cut short
-        {"\xF4\x90\x80\x80", 1, Kind::InvalidUtf8}, // beyond U+10FFFF
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::vector<TextLine> lines;
-        TextLinesError error;
-        EXPECT_FALSE(orva::SplitTextLines(c.text, lines, error));
-        EXPECT_EQ(c.line, error.line);
-        EXPECT_EQ(c.kind, error.kind);
-    }
-}
 
 TEST(DialogResourceReader, ReadsDialogsItemsAndLocalisedTexts) {
     const char* text = "dialog 100 300 200\n"
@@ -139,7 +77,7 @@ TEST(DialogResourceReader, RefusesFaultsWithLineAndReasonAndKeepsNothing) {
         {"dialog 1 10 10\ntitle ita \"a\"\ntitle ita \"b\"", 3, Kind::DuplicateText, "ita"},
         {"dialog 1 10 10\ntitle \"a\"\ntitle \"b\"", 3, Kind::DuplicateText, ""},
         {"dialog 1 10 10\ntitle int", 2, Kind::WrongArguments, "title [LANGUAGE] \"text\""},
-        {"dialog 1 10 10\ntitle \"x", 2, Kind::UnterminatedQuote, ""},
+        {"dialog 1 10 10\ntitle \"x", 2, Kind::Lexical, ""},
         {"\"dialog\" 1 10 10", 1, Kind::UnknownStatement, "dialog"},
     };
     for (const Case& c : cases) {

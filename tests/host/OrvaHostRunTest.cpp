@@ -287,7 +287,12 @@ TEST(OrvaHostRunTest, AScriptThatIsNoSmallTextFileIsRefused) {
     ScratchFolder folder;
     ASSERT_TRUE(folder.Write("binary.script", std::string("menu 32501\n\0pick 4\n", 19)));
     ASSERT_TRUE(folder.Write("big.script", std::string((1u << 20) - 5, '#') + "\nquit\n"));
-    ASSERT_TRUE(folder.Write("limit.script", std::string((1u << 20) - 5, '#') + "\nquit"));
+    // 1 MiB exactly, in comment lines the line reader takes: 1023 of 1 KiB,
+    // then one of 1 KiB that ends in the last step.
+    std::string limit;
+    for (int i = 0; i < 1023; ++i)
+        limit += std::string(1023, '#') + "\n";
+    ASSERT_TRUE(folder.Write("limit.script", limit + std::string(1019, '#') + "\nquit"));
     struct Case {
         std::string script;
         int exitCode;

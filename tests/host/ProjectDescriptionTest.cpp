@@ -99,12 +99,7 @@ TEST(ProjectDescription, AMistakeIsNamedWithItsLine) {
                                           "\"NAME\" object|window|door|lamp|macro"},
         {"missing-part Chair object\n", "p.txt:1: wrong arguments; the line is written: missing-part "
                                         "\"NAME\" object|window|door|lamp|macro"},
-        {"project \"a\nlibrary \"Lib\"\n", "p.txt:1: the line cannot be read (an unclosed quote, an unknown "
-                                           "escape, a quote glued to a word, or "
-                                           "bytes that are not UTF-8)"},
-        {"project \"\xFF\"\n", "p.txt:1: the line cannot be read (an unclosed quote, an unknown escape, a "
-                               "quote glued to a word, or "
-                               "bytes that are not UTF-8)"},
+        {"library \"Lib\"\nproject \"\xFF\"\n", "p.txt:2: expected UTF-8 text, found the byte 0xFF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

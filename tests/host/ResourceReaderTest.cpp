@@ -59,22 +59,23 @@ const FaultCase kFaults[] = {
     {"ListZero", "list 0\n", "f.txt:1: a list number runs from 1 to 32767"},
     {"ListTooLarge", "list 32768\n", "f.txt:1: a list number runs from 1 to 32767"},
     {"ListWithoutNumber", "list\n", "f.txt:1: a list number runs from 1 to 32767"},
-    {"ListNumberWithTail", "list 32501x\n", "f.txt:1: unexpected text after the list number"},
+    {"ListNumberWithTail", "list 32501 x\n", "f.txt:1: unexpected text after the list number"},
+    {"ListNumberGluedToAWord", "list 32501x\n", "f.txt:1: a list number runs from 1 to 32767"},
     {"ListTwice", "list 1\nlist 2\nlist 1\n", "f.txt:3: list 1 is defined twice"},
     {"EntryZero", "list 1\n0 \"x\"\n", "f.txt:2: an entry number runs from 1 to 2147483647"},
     {"EntryTooLarge", "list 1\n2147483648 \"x\"\n", "f.txt:2: an entry number runs from 1 to 2147483647"},
     {"EntryTwice", "list 1\n1 \"a\"\n1 \"b\"\n", "f.txt:3: entry 1 appears twice in list 1"},
-    {"NoBlankAfterNumber", "list 1\n1\"x\"\n",
+    {"EntryWithoutText", "list 1\n1 # none\n",
      "f.txt:2: expected blanks and a quoted text after the entry number"},
     {"UnquotedText", "list 1\n1 x\n", "f.txt:2: expected a quoted text after the entry number"},
-    {"NoClosingQuote", "list 1\n1 \"x\n2 \"y\"\n", "f.txt:2: the text has no closing quote"},
-    {"BackslashAtEnd", "list 1\n1 \"x\\", "f.txt:2: the text has no closing quote"},
-    {"UnknownEscape", "list 1\n1 \"a\\qb\"\n", "f.txt:2: unknown escape \\q (use \\\", \\\\, \\n or \\t)"},
     {"TextAfterQuote", "list 1\n1 \"a\" b\n", "f.txt:2: unexpected text after the closing quote"},
-    {"InvalidUTF8", "list 1\n1 \"\xC3\x28\"\n", "f.txt:2: the text is not valid UTF-8"},
     {"TooLong", "list 1\n1 \"" + std::string(256, 'x') + "\"\n",
      "f.txt:2: the text has 256 UTF-16 units; an entry holds at most 255"},
     {"UnknownLine", "list 1\nlists 2\n", "f.txt:2: expected \"list NUMBER\" or an entry NUMBER \"TEXT\""},
+    // Faults come in the order of the file's lines, whichever kind they are.
+    {"StatementFaultBeforeALexicalOne", "list 0\n1 \"x\n", "f.txt:1: a list number runs from 1 to 32767"},
+    {"LexicalFaultBeforeAStatementOne", "list 1\n1 \"x\nlist 0\n",
+     "f.txt:2: expected a closing quote, found the end of the line"},
     {"SignedNumber", "list 1\n-1 \"x\"\n", "f.txt:2: expected \"list NUMBER\" or an entry NUMBER \"TEXT\""},
 };
 
@@ -119,7 +120,7 @@ TEST(ResourceFolderTest, FaultsOfAFolder) {
         {"FaultInAFile",
          {{"strings/a.txt", "list 1\n1 \"x\n"}},
          false,
-         "strings/a.txt:2: the text has no closing quote"},
+         "strings/a.txt:2: expected a closing quote, found the end of the line"},
         {"StringsIsAFile", {{"strings", "list 1\n"}}, false, "strings: not a folder"},
     };
     for (const Case& c : cases) {

@@ -72,9 +72,8 @@ TEST(ScriptParse, RefusesStepsThatDoNotFitNamingTheLine) {
         {"expect title Ten", nullptr},
         {"expect item 3 row 1 colour 5", nullptr},
         {"window 1\n\"window\" 2", "s.txt:2: unknown step “window”"},
-        {"expect item 4 text \"unclosed",
-         "s.txt:1: the line cannot be read (an unclosed quote, an unknown escape, "
-         "a quote glued to a word, or bytes that are not UTF-8)"},
+        {"window 1\nexpect item 4 text \"unclosed",
+         "s.txt:2: expected a closing quote, found the end of the line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -215,8 +214,9 @@ TEST_F(ScriptFixture, FailsNamingTheLineAndWhatWasSeen) {
         {"replace yes",
          "s.txt:1: no save dialog asks whether to replace a file: the host is waiting for a command and no "
          "window is open"},
-        {"menu 5\npick 5\nsave\nreplace no", "s.txt:4: the save dialog “Save the notes” is up; answer it with "
-                                              "“choose \"PATH\"” or “cancel” first"},
+        {"menu 5\npick 5\nsave\nreplace no",
+         "s.txt:4: the save dialog “Save the notes” is up; answer it with "
+         "“choose \"PATH\"” or “cancel” first"},
         {"expect title \"x\"",
          "s.txt:1: this check is about a window or a menu, but the steps are about nothing (no "
          "window, alert, dialog or menu has been named yet)"},
@@ -273,13 +273,14 @@ pick 2
     EXPECT_EQ((std::vector<short>{5, 5, 2}), menu.picks);
     EXPECT_EQ(folder.Path() + "/notes.txt", menu.saved);
     EXPECT_TRUE(menu.checked);
-    for (const std::string& part : {std::string("▶ line 5: choose \"notes.txt\"\n"),
-                                    std::string("┌─ Save the notes — replace the file?\n"),
-                                    "│  A file named “notes.txt” is already in the folder " + folder.Path() +
-                                        ". Replacing it overwrites what it holds.\n",
-                                    std::string("│  [1] “Replace”   [2] “Cancel”\n"),
-                                    std::string("▶ line 6: replace no\n"), std::string("▶ line 7: save\n"),
-                                    std::string("▶ line 14: replace yes\n"), std::string("▶ line 15: pick 2\n")}) {
+    for (const std::string& part :
+         {std::string("▶ line 5: choose \"notes.txt\"\n"),
+          std::string("┌─ Save the notes — replace the file?\n"),
+          "│  A file named “notes.txt” is already in the folder " + folder.Path() +
+              ". Replacing it overwrites what it holds.\n",
+          std::string("│  [1] “Replace”   [2] “Cancel”\n"), std::string("▶ line 6: replace no\n"),
+          std::string("▶ line 7: save\n"), std::string("▶ line 14: replace yes\n"),
+          std::string("▶ line 15: pick 2\n")}) {
         const std::size_t at = played.transcript.find(part);
         EXPECT_NE(std::string::npos, at) << part << "\n" << played.transcript;
     }

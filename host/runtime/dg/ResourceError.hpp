@@ -1,6 +1,8 @@
 // Why a resource file was refused, and where.
 #pragma once
 
+#include "resources/LineReader.hpp"
+
 #include <string>
 
 namespace orva::dg {
@@ -8,11 +10,8 @@ namespace orva::dg {
 struct ResourceError {
     enum class Kind {
         None,
-        CannotRead, // detail: the file's path
-        InvalidUtf8,
-        UnterminatedQuote,
-        UnknownEscape,
-        GluedQuote,
+        CannotRead,        // detail: the file's path
+        Lexical,           // lexical: the line reader's fault
         UnknownStatement,  // detail: the first word
         WrongArguments,    // detail: the statement's usage
         BadNumber,         // detail: the token
@@ -29,10 +28,12 @@ struct ResourceError {
     ResourceError() = default;
     ResourceError(int atLine, Kind why, std::string what = std::string())
         : line(atLine), kind(why), detail(std::move(what)) {}
+    explicit ResourceError(const LineFault& fault) : line(fault.line), kind(Kind::Lexical), lexical(fault) {}
 
     int line = 0;
     Kind kind = Kind::None;
     std::string detail;
+    LineFault lexical;
     std::string file; // set by whoever read the file
 
     explicit operator bool() const { return kind != Kind::None; }

@@ -1,6 +1,7 @@
 #include "dg/ResourceError.hpp"
 
 #include "resources/HostTexts.hpp"
+#include "resources/LineReader.hpp"
 
 namespace orva::dg {
 
@@ -13,18 +14,8 @@ std::string DescribeResourceError(const ResourceError& error) {
         return std::string();
     case Kind::CannotRead:
         return Format(HostText::ResourceCannotRead, {error.file.empty() ? d : error.file});
-    case Kind::InvalidUtf8:
-        what = Text(HostText::ResourceInvalidUtf8);
-        break;
-    case Kind::UnterminatedQuote:
-        what = Text(HostText::ResourceUnterminatedQuote);
-        break;
-    case Kind::UnknownEscape:
-        what = Text(HostText::ResourceUnknownEscape);
-        break;
-    case Kind::GluedQuote:
-        what = Text(HostText::ResourceGluedQuote);
-        break;
+    case Kind::Lexical:
+        return DescribeLineFault(error.file, error.lexical);
     case Kind::UnknownStatement:
         what = Format(HostText::ResourceUnknownStatement, {d});
         break;

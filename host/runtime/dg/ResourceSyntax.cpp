@@ -26,24 +26,10 @@ bool ReadResourceFile(const std::string& path, std::string& bytes, ResourceError
 }
 
 bool SplitResourceLines(const std::string& utf8, std::vector<TextLine>& lines, ResourceError& error) {
-    TextLinesError lexical;
-    if (SplitTextLines(utf8, lines, lexical))
+    LineFault fault;
+    if (ReadTextLines(utf8, lines, fault))
         return true;
-    ResourceError::Kind kind = ResourceError::Kind::InvalidUtf8;
-    switch (lexical.kind) {
-    case TextLinesError::Kind::UnterminatedQuote:
-        kind = ResourceError::Kind::UnterminatedQuote;
-        break;
-    case TextLinesError::Kind::UnknownEscape:
-        kind = ResourceError::Kind::UnknownEscape;
-        break;
-    case TextLinesError::Kind::GluedQuote:
-        kind = ResourceError::Kind::GluedQuote;
-        break;
-    default:
-        break;
-    }
-    error = ResourceError{lexical.line, kind, {}};
+    error = ResourceError(fault);
     return false;
 }
 

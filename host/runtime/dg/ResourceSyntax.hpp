@@ -3,11 +3,11 @@
 
 #include "dg/LocalisedText.hpp"
 #include "dg/ResourceError.hpp"
-#include "resources/TextLines.hpp"
+#include "resources/LineReader.hpp"
 
 namespace orva::dg {
 
-// Splits the file into lines, turning a lexical fault into a ResourceError.
+// Reads the file's lines, a lexical fault becoming a ResourceError.
 bool SplitResourceLines(const std::string& utf8, std::vector<TextLine>& lines, ResourceError& error);
 
 // The arguments of a `title` or `text` statement: [LANGUAGE] "text", from

@@ -1,7 +1,7 @@
 #include "resources/HostTexts.hpp"
 
 #include "resources/HostLanguage.hpp"
-#include "resources/TextLines.hpp"
+#include "resources/LineReader.hpp"
 
 #include <array>
 #include <cstddef>
@@ -23,6 +23,9 @@ const char* const kNames[] = {
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<std::size_t>(HostText::Count),
               "every host text has a name");
 
+// The catalogue as its faults name it.
+constexpr char kCatalogueName[] = "host/resources/texts.txt";
+
 using Translations = std::array<std::optional<std::string>, kLanguageCount>;
 
 struct Catalogue {
@@ -34,9 +37,9 @@ Catalogue ReadCatalogue() {
     Catalogue catalogue;
     const std::string bytes(reinterpret_cast<const char*>(kOrvaHostTexts), kOrvaHostTextsSize);
     std::vector<TextLine> lines;
-    TextLinesError error;
-    if (!SplitTextLines(bytes, lines, error))
-        catalogue.problem = "line " + std::to_string(error.line) + ": not a valid line";
+    LineFault fault;
+    if (!ReadTextLines(bytes, lines, fault))
+        catalogue.problem = DescribeLineFaultUntranslated(kCatalogueName, fault);
     Translations* current = nullptr;
     for (const TextLine& line : lines) {
         const auto& t = line.tokens;
@@ -48,8 +51,8 @@ Catalogue ReadCatalogue() {
             t.size() == 2 && !t[0].quoted && t[1].quoted ? LanguageIndexOfSuffix(t[0].text) : -1;
         if (current == nullptr || language < 0 || (*current)[static_cast<std::size_t>(language)]) {
             if (catalogue.problem.empty())
-                catalogue.problem =
-                    "line " + std::to_string(line.number) + ": expected a name or LANGUAGE \"text\"";
+                catalogue.problem = kCatalogueName + (":" + std::to_string(line.number)) +
+                                    ": expected a name or LANGUAGE \"text\", one per language";
             continue;
         }
         (*current)[static_cast<std::size_t>(language)] = t[1].text;

@@ -1,7 +1,7 @@
 #include "resources/ResourceReader.hpp"
 
 #include "ACAPI.hpp"
-#include "Platform.hpp"
+#include "resources/LineReader.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -14,119 +14,32 @@ namespace orva {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr int kUTF8 = 11;
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-void SkipBlanks(std::string_view& s) {
-    std::size_t i = 0;
-    while (i < s.size() && IsBlank(s[i]))
-        ++i;
-    s.remove_prefix(i);
-}
-
-// Nothing but blanks and an optional "#" comment left.
-bool OnlyCommentLeft(std::string_view s) {
-    SkipBlanks(s);
-    return s.empty() || s.front() == '#';
-}
-
-// Reads decimal digits; false when there are none or the number exceeds max.
-bool ReadNumber(std::string_view& s, long long max, long long& value) {
-    if (s.empty() || !IsDigit(s.front()))
-        return false;
-    value = 0;
-    while (!s.empty() && IsDigit(s.front())) {
-        value = value * 10 + (s.front() - '0');
-        if (value > max)
-            return false;
-        s.remove_prefix(1);
-    }
-    return true;
-}
-
-// Reads a quoted text after its opening quote, resolving the four escapes
-// (backslash followed by a quote, a backslash, n or t). On success s is left
-// after the closing quote.
-bool ReadQuoted(std::string_view& s, std::string& bytes, std::string& fault) {
-    bytes.clear();
-    while (!s.empty()) {
-        const char c = s.front();
-        s.remove_prefix(1);
-        if (c == '"')
-            return true;
-        if (c != '\\') {
-            bytes.push_back(c);
-            continue;
-        }
-        if (s.empty())
-            break;
-        const char escaped = s.front();
-        s.remove_prefix(1);
-        switch (escaped) {
-        case '"':
-        case '\\':
-            bytes.push_back(escaped);
-            break;
-        case 'n':
-            bytes.push_back('\n');
-            break;
-        case 't':
-            bytes.push_back('\t');
-            break;
-        default:
-            fault = std::string("unknown escape \\") + escaped + " (use \\\", \\\\, \\n or \\t)";
-            return false;
-        }
-    }
-    fault = "the text has no closing quote";
-    return false;
-}
-
-bool DecodeUTF8(const std::string& bytes, GS::UniString& text) {
-    if (bytes.empty()) {
-        text = GS::UniString();
-        return true;
-    }
-    const long units = Platform::DecodeToUTF16(kUTF8, bytes.data(), bytes.size(), nullptr, 0);
-    if (units < 0)
-        return false;
-    std::vector<char16_t> buffer(static_cast<std::size_t>(units));
-    Platform::DecodeToUTF16(kUTF8, bytes.data(), bytes.size(), buffer.data(), buffer.size());
-    text = GS::UniString(reinterpret_cast<const GS::UniChar*>(buffer.data()), buffer.size());
-    return true;
-}
-
+// The statements of a string file, on the lines the line reader gives.
 class FileParser {
 public:
     FileParser(const std::string& name, StringResources& into, std::string& error)
         : name_(name), into_(into), error_(error) {}
 
-    bool ParseLine(std::string_view line, int lineNumber) {
-        lineNumber_ = lineNumber;
-        SkipBlanks(line);
-        if (line.empty() || line.front() == '#')
-            return true;
-        if (line.substr(0, 4) == "list" && (line.size() == 4 || IsBlank(line[4])))
-            return ParseListHeader(line.substr(4));
-        if (IsDigit(line.front()))
-            return ParseEntry(line);
+    bool ParseLine(const TextLine& line) {
+        lineNumber_ = line.number;
+        const TextToken& first = line.tokens[0];
+        if (!first.quoted && first.text == "list")
+            return ParseListHeader(line.tokens);
+        if (!first.quoted && IsDigit(first.text[0]))
+            return ParseEntry(line.tokens);
         return Fail("expected \"list NUMBER\" or an entry NUMBER \"TEXT\"");
     }
 
 private:
-    bool ParseListHeader(std::string_view s) {
-        SkipBlanks(s);
-        long long number = 0;
-        if (!ReadNumber(s, SHRT_MAX, number) || number == 0)
+    bool ParseListHeader(const std::vector<TextToken>& t) {
+        long number = 0;
+        if (t.size() < 2 || !ParseTextInteger(t[1], 1, SHRT_MAX, number))
             return Fail("a list number runs from 1 to " + std::to_string(SHRT_MAX));
-        if (!OnlyCommentLeft(s))
+        if (t.size() > 2)
             return Fail("unexpected text after the list number");
         if (!into_.AddList(static_cast<short>(number)))
             return Fail("list " + std::to_string(number) + " is defined twice");
@@ -134,27 +47,20 @@ private:
         return true;
     }
 
-    bool ParseEntry(std::string_view s) {
-        long long number = 0;
-        if (!ReadNumber(s, INT_MAX, number) || number == 0)
+    bool ParseEntry(const std::vector<TextToken>& t) {
+        long number = 0;
+        if (!ParseTextInteger(t[0], 1, INT_MAX, number))
             return Fail("an entry number runs from 1 to " + std::to_string(INT_MAX));
-        if (s.empty() || !IsBlank(s.front()))
+        if (t.size() < 2)
             return Fail("expected blanks and a quoted text after the entry number");
-        SkipBlanks(s);
-        if (s.empty() || s.front() != '"')
+        if (!t[1].quoted)
             return Fail("expected a quoted text after the entry number");
-        s.remove_prefix(1);
-        std::string bytes;
-        std::string fault;
-        if (!ReadQuoted(s, bytes, fault))
-            return Fail(fault);
-        if (!OnlyCommentLeft(s))
+        if (t.size() > 2)
             return Fail("unexpected text after the closing quote");
         if (list_ == 0)
             return Fail("an entry before the first \"list NUMBER\" line");
-        GS::UniString text;
-        if (!DecodeUTF8(bytes, text))
-            return Fail("the text is not valid UTF-8");
+        // The line reader let only well-formed UTF-8 without NUL bytes through.
+        GS::UniString text(t[1].text.c_str(), GS::CC_UTF8);
         if (text.GetLength() > API_ResourceStringMaxUnits)
             return Fail("the text has " + std::to_string(text.GetLength()) +
                         " UTF-16 units; an entry holds at most " +
@@ -181,18 +87,18 @@ private:
 
 bool ReadStringFile(std::string_view text, const std::string& name, StringResources& into,
                     std::string& error) {
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        text.remove_prefix(kByteOrderMark.size());
+    std::vector<TextLine> lines;
+    LineFault fault;
+    const bool readable = ReadTextLines(text, lines, fault);
     FileParser parser(name, into, error);
-    int lineNumber = 0;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!parser.ParseLine(line, ++lineNumber))
+    // The lines before a lexical fault may hold a statement fault of their own,
+    // which comes first in the file.
+    for (const TextLine& line : lines)
+        if (!parser.ParseLine(line))
             return false;
+    if (!readable) {
+        error = DescribeLineFault(name, fault);
+        return false;
     }
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "io/SmallTextFile.hpp"
 #include "resources/HostTexts.hpp"
-#include "resources/TextLines.hpp"
+#include "resources/LineReader.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -272,9 +272,9 @@ bool Script::Parse(const std::string& utf8, const std::string& name, Script& scr
     script.name_ = name;
     script.steps_.clear();
     std::vector<TextLine> lines;
-    TextLinesError lexical;
-    if (!SplitTextLines(utf8, lines, lexical)) {
-        error = At(name, lexical.line) + Text(HostText::ScriptBadLine);
+    LineFault fault;
+    if (!ReadTextLines(utf8, lines, fault)) {
+        error = DescribeLineFault(name, fault);
         return false;
     }
     for (const TextLine& line : lines) {

@@ -3,7 +3,7 @@
 #include "dg/Dialog.hpp"
 #include "open/DesktopOpener.hpp"
 #include "resources/HostTexts.hpp"
-#include "resources/TextLines.hpp"
+#include "resources/LineReader.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TerminalWidth.hpp"
 #include "screen/TextDrawing.hpp"
