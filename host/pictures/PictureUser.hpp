@@ -14,8 +14,8 @@ namespace orva::pictures {
 
 class PictureUser : public screen::User {
 public:
-    // Windows that are open but not shown (the update check's window while
-    // it checks, which this host keeps hidden): drawn too, marked as not
+    // Windows that are open but not shown (an automatic update check's
+    // window, hidden until there is a result): drawn too, marked as not
     // shown, each time the host waits for a command.
     using OpenWindows = std::function<std::vector<const dg::Dialog*>()>;
 

@@ -1,6 +1,7 @@
 // One term for one thing in each language: the add-on's string lists, the
-// fixed texts of its dialogs and the host's own texts against the glossary
-// in resources/glossary/terms.txt, and the check itself on small fixtures.
+// fixed texts of its dialogs, the host's own texts and the user guides
+// against the glossary in resources/glossary/terms.txt, and the check itself
+// on small fixtures.
 #include "Glossary.hpp"
 
 #include "dg/DialogResourceReader.hpp"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -101,6 +103,48 @@ std::vector<Text> HostTexts(const glossary::Glossary& terms) {
     return texts;
 }
 
+// The user guides' paragraphs, paragraph k of each guide (the language its
+// "@language" line names) beside paragraph k of the others: the guides are
+// translations of one another, paragraph for paragraph.
+std::vector<Text> GuideTexts() {
+    std::vector<Text> texts;
+    std::vector<std::filesystem::path> guides;
+    for (const auto& entry : std::filesystem::directory_iterator(ORVA_RESOURCES_DIR "/docs"))
+        if (entry.path().extension() == ".txt")
+            guides.push_back(entry.path());
+    std::sort(guides.begin(), guides.end());
+    std::size_t paragraphs = 0;
+    for (const std::filesystem::path& guide : guides) {
+        const std::string text = ReadFile(guide.string());
+        int language = -1;
+        std::vector<std::string> own;
+        std::size_t begin = 0;
+        while (begin < text.size()) {
+            std::size_t end = text.find('\n', begin);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string line = text.substr(begin, end - begin);
+            begin = end + 1;
+            if (line.rfind("@language ", 0) == 0)
+                language = glossary::LanguageIndex(line.substr(10));
+            else if (!line.empty() && line[0] != '@')
+                own.push_back(line);
+        }
+        EXPECT_GE(language, 0) << guide << " names no language";
+        if (language < 0)
+            continue;
+        if (paragraphs != 0)
+            EXPECT_EQ(own.size(), paragraphs) << guide << ": the guides differ in their paragraphs";
+        paragraphs = std::max(paragraphs, own.size());
+        texts.resize(paragraphs);
+        for (std::size_t k = 0; k < own.size(); ++k) {
+            texts[k].where = "guide paragraph " + std::to_string(k + 1);
+            texts[k].byLanguage[static_cast<std::size_t>(language)] = own[k];
+        }
+    }
+    return texts;
+}
+
 TEST(Glossary, NamesTheSuitesTermsInEveryLanguage) {
     const glossary::Glossary shipped = ShippedGlossary();
     std::vector<std::string> names;
@@ -129,6 +173,7 @@ TEST(Glossary, EveryLanguageUsesItsTermsAndNotTheOthers) {
         {"resources/strings", StringTexts()},
         {"resources/dialogs.txt", DialogTexts()},
         {"host/resources/texts.txt", HostTexts(shipped)},
+        {"resources/docs", GuideTexts()},
     };
     for (const Source& source : sources) {
         EXPECT_GT(source.texts.size(), 10u) << source.name;
