@@ -45,8 +45,8 @@ public:
     BW_String& operator=(const BW_String& other);
 
     void Set(const char* text, unsigned int byteCount, Encoding enc = Encoding_Default);
-    void SetCat(const char* a, unsigned int na, const char* b = nullptr, unsigned int nb = 0, const char* c = nullptr,
-                unsigned int nc = 0);
+    void SetCat(const char* a, unsigned int na, const char* b = nullptr, unsigned int nb = 0,
+                const char* c = nullptr, unsigned int nc = 0);
     bool SetSize(unsigned int units, bool keep);
     void SetToNullString();
 
@@ -74,8 +74,10 @@ public:
     void ToCStr(BW_CString& out, Encoding enc = Encoding_Default) const;
     static bool BW_StringToCString(char** out, unsigned int& outLength, Encoding enc, const BW_String& s,
                                    unsigned int start, unsigned int count);
-    static long BW_StringToCStringLenBytes(Encoding enc, const BW_String& s, unsigned int start, unsigned int count);
-    static bool CStringToBW_String(BW_String& dst, const char* src, unsigned int byteCount, Encoding enc, bool append);
+    static long BW_StringToCStringLenBytes(Encoding enc, const BW_String& s, unsigned int start,
+                                           unsigned int count);
+    static bool CStringToBW_String(BW_String& dst, const char* src, unsigned int byteCount, Encoding enc,
+                                   bool append);
     bool THIS_Append(const char* src, unsigned int byteCount, Encoding enc);
     bool THIS_Append(const BW_Char* units, unsigned int count);
     // The conversion engine: a byte count, or -1 (does not decode / nothing
@@ -97,8 +99,8 @@ public:
     // --- comparison ----------------------------------------------------------
     static int Compare(const BW_String& a, unsigned int aStart, const BW_String& b, unsigned int bStart,
                        unsigned int count);
-    static int CompareIgnoreCase(const BW_String& a, unsigned int aStart, const BW_String& b, unsigned int bStart,
-                                 unsigned int count);
+    static int CompareIgnoreCase(const BW_String& a, unsigned int aStart, const BW_String& b,
+                                 unsigned int bStart, unsigned int count);
     bool operator<(const BW_String& other) const;
     bool operator>(const BW_String& other) const;
     bool operator<=(const BW_String& other) const;

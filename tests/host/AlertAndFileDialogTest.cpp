@@ -198,15 +198,36 @@ TEST_F(SaveDialogs, AFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo) {
         const char* result;              // nullptr: cancelled
     } cases[] = {
         {"a new name", DG::FileDialog::NameAsTyped, {"new.txt"}, {}, {}, "new.txt"},
-        {"replaced", DG::FileDialog::NameAsTyped, {"important.txt"}, {true}, {"important.txt"}, "important.txt"},
-        {"kept, then another", DG::FileDialog::NameAsTyped, {"important.txt", "other.txt"}, {false},
-         {"important.txt"}, "other.txt"},
-        {"kept, then cancelled", DG::FileDialog::NameAsTyped, {"important.txt"}, {false}, {"important.txt"},
+        {"replaced",
+         DG::FileDialog::NameAsTyped,
+         {"important.txt"},
+         {true},
+         {"important.txt"},
+         "important.txt"},
+        {"kept, then another",
+         DG::FileDialog::NameAsTyped,
+         {"important.txt", "other.txt"},
+         {false},
+         {"important.txt"},
+         "other.txt"},
+        {"kept, then cancelled",
+         DG::FileDialog::NameAsTyped,
+         {"important.txt"},
+         {false},
+         {"important.txt"},
          nullptr},
         // The name as it is saved, with the extension the dialog adds.
-        {"there once the extension is added", DG::FileDialog::AddExtension, {"important"}, {true},
-         {"important.txt"}, "important.txt"},
-        {"a link that leads nowhere is there", DG::FileDialog::NameAsTyped, {"link.txt"}, {true}, {"link.txt"},
+        {"there once the extension is added",
+         DG::FileDialog::AddExtension,
+         {"important"},
+         {true},
+         {"important.txt"},
+         "important.txt"},
+        {"a link that leads nowhere is there",
+         DG::FileDialog::NameAsTyped,
+         {"link.txt"},
+         {true},
+         {"link.txt"},
          "link.txt"},
         // A folder is no file to replace; the writer cannot open it and says so.
         {"a folder", DG::FileDialog::NameAsTyped, {"reports"}, {}, {}, "reports"},
@@ -234,7 +255,8 @@ TEST_F(SaveDialogs, AFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo) {
         EXPECT_EQ(c.asked, asked);
         EXPECT_EQ(c.result != nullptr ? folder / c.result : "<empty>", PathOf(dialog.GetSelectedFile(0)));
         // Each answer that kept the file brought the dialog back, on that name.
-        const std::size_t kept = static_cast<std::size_t>(std::count(c.replace.begin(), c.replace.end(), false));
+        const std::size_t kept =
+            static_cast<std::size_t>(std::count(c.replace.begin(), c.replace.end(), false));
         ASSERT_EQ(1 + kept, user.SaveDialogs().size() - savesBefore);
         if (kept > 0) {
             EXPECT_EQ(folder.Path(), PathOf(user.SaveDialogs().back().folder));

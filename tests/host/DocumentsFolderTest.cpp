@@ -22,10 +22,11 @@ TEST(DocumentsEntry, ReadsTheTwoFormsTheFileHas) {
         const char* file;
         const char* found;
     } cases[] = {
-        {"under the home folder", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
-         "/home/ada/Dokumente"},
+        {"under the home folder",
+         "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "/home/ada/Dokumente"},
         {"an absolute path", "XDG_DOCUMENTS_DIR=\"/srv/papers\"", "/srv/papers"},
-        {"escapes and blanks", "  XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Files\\\"\"  \n", "/home/ada/My \"Files\""},
+        {"escapes and blanks", "  XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Files\\\"\"  \n",
+         "/home/ada/My \"Files\""},
         {"the home folder itself", "XDG_DOCUMENTS_DIR=\"$HOME\"", "/home/ada"},
         {"the last line counts", "XDG_DOCUMENTS_DIR=\"/a\"\nXDG_DOCUMENTS_DIR=\"/b\"\n", "/b"},
         {"a comment", "# XDG_DOCUMENTS_DIR=\"/a\"\n", ""},

@@ -111,8 +111,8 @@ void DrawText(cairo_t* cr, Pages& pages, const Laid& laid) {
 
 } // namespace
 
-TypesetResult TypesetGuide(const GuideSource& guide, const typeset::FontSet& fonts, const TypesetRequest& request,
-                  std::string& error) {
+TypesetResult TypesetGuide(const GuideSource& guide, const typeset::FontSet& fonts,
+                           const TypesetRequest& request, std::string& error) {
     const typeset::GObjectPtr<PangoContext> context = fonts.NewContext(guide.language);
     std::vector<Laid> laid;
     std::vector<std::unique_ptr<cairo_surface_t, SurfaceCloser>> pictures;

@@ -25,7 +25,7 @@ enum class TypesetResult {
     CannotWrite,  // error: why
 };
 
-TypesetResult TypesetGuide(const GuideSource& guide, const typeset::FontSet& fonts, const TypesetRequest& request,
-                  std::string& error);
+TypesetResult TypesetGuide(const GuideSource& guide, const typeset::FontSet& fonts,
+                           const TypesetRequest& request, std::string& error);
 
 } // namespace orva::guides
