@@ -8,6 +8,7 @@
 #include "BW_AddonUpdate_Addresses.hpp"
 #include "BW_AddonUpdate_Menu.hpp"
 #include "BW_AddonUpdate_ResultWindow.hpp"
+#include "BW_AddonUpdate_Schedule.hpp"
 #include "BW_AddonUpdate_State.hpp"
 #include "BW_AddonUpdate_Versions.hpp"
 #include "BW_Dialog.hpp"
@@ -16,9 +17,6 @@
 #include "BW_Resource.hpp"
 #include "DG.hpp"
 #include "platform/loop/Clock.hpp"
-
-#include <climits>
-#include <cmath>
 
 const char BW_AddonUpdate_VersionsPath[] = "/update_plugins/versions16.txt";
 
@@ -53,26 +51,8 @@ bool UpdateCheck_DownloadTarget(BW_Location& target) {
     return true;
 }
 
-// The wall clock in whole seconds, kept within a long whatever the clock says.
 long UpdateCheck_Now() {
-    const double now = std::floor(Platform::WallClockNow());
-    if (std::isnan(now))
-        return 0;
-    if (now >= static_cast<double>(LONG_MAX))
-        return LONG_MAX;
-    if (now <= static_cast<double>(LONG_MIN))
-        return LONG_MIN;
-    return static_cast<long>(now);
-}
-
-// Whether the automatic check's interval has passed since last. Any two
-// longs: now - last overflows for a stored time far from now, so the
-// difference is taken only when it is not negative, and unsigned.
-bool UpdateCheck_IntervalPassed(long now, long last) {
-    if (last > now)
-        return false; // a clock set back: wait until 14 days after the stored time
-    const unsigned long elapsed = static_cast<unsigned long>(now) - static_cast<unsigned long>(last);
-    return elapsed >= static_cast<unsigned long>(BW_AddonUpdate_AutoInterval);
+    return BW_AddonUpdate_WallClockSeconds(Platform::WallClockNow());
 }
 
 void UpdateCheck_ShowWindow() {
@@ -175,7 +155,7 @@ bool BW_AddonUpdate_CheckForUpdate(bool calledByUser, const BW_String& currentVe
         // A stored time in the future (a clock set back) counts as it is:
         // the next automatic check waits until 14 days after it.
         const long last = BW_AddonSettings_GetLong(BW_AddonSettings_ThisAddon, key, true);
-        if (last != 0 && !UpdateCheck_IntervalPassed(UpdateCheck_Now(), last))
+        if (last != 0 && !BW_AddonUpdate_IntervalPassed(UpdateCheck_Now(), last))
             return true;
     }
 
