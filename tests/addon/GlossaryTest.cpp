@@ -133,8 +133,9 @@ std::vector<Text> GuideTexts() {
         EXPECT_GE(language, 0) << guide << " names no language";
         if (language < 0)
             continue;
-        if (paragraphs != 0)
+        if (paragraphs != 0) {
             EXPECT_EQ(own.size(), paragraphs) << guide << ": the guides differ in their paragraphs";
+        }
         paragraphs = std::max(paragraphs, own.size());
         texts.resize(paragraphs);
         for (std::size_t k = 0; k < own.size(); ++k) {
