@@ -407,14 +407,9 @@ short CommandExplorer::Alert(const screen::AlertView& alert) {
     return button;
 }
 
-std::optional<screen::SaveChoice> CommandExplorer::Save(const screen::SaveDialogView& dialog) {
-    ++actions_;
-    const std::string name = "the save dialog " + Quoted(dialog.title.ToUTF8());
-    CheckText(name, dialog.title.ToUTF8());
-    CheckText(name + " (the name offered)", dialog.name.ToUTF8());
-    for (const screen::FileFilterView& filter : dialog.filters)
-        CheckText(name + " (a file type)", filter.description.ToUTF8());
-    const std::string key = "save " + dialog.title.ToUTF8();
+// A file or folder dialog: "choose" or "cancel", explored like a window's
+// buttons while the round has actions left, else cancelled.
+std::string CommandExplorer::ChooseOrCancel(const std::string& key) {
     Node& node = Enter(key);
     node.Know("choose");
     node.Know("cancel");
@@ -426,7 +421,17 @@ std::optional<screen::SaveChoice> CommandExplorer::Save(const screen::SaveDialog
     nodes_[key].tried.insert(answer);
     last_ = {key, answer};
     lastWindow_ = 0;
-    if (answer == "cancel") {
+    return answer;
+}
+
+std::optional<screen::SaveChoice> CommandExplorer::Save(const screen::SaveDialogView& dialog) {
+    ++actions_;
+    const std::string name = "the save dialog " + Quoted(dialog.title.ToUTF8());
+    CheckText(name, dialog.title.ToUTF8());
+    CheckText(name + " (the name offered)", dialog.name.ToUTF8());
+    for (const screen::FileFilterView& filter : dialog.filters)
+        CheckText(name + " (a file type)", filter.description.ToUTF8());
+    if (ChooseOrCancel("save " + dialog.title.ToUTF8()) == "cancel") {
         Say("  " + name + ": cancel");
         return std::nullopt;
     }
@@ -450,18 +455,7 @@ std::optional<IO::Location> CommandExplorer::ChooseFolder(const screen::FolderDi
     ++actions_;
     const std::string name = "the folder dialog " + Quoted(dialog.title.ToUTF8());
     CheckText(name, dialog.title.ToUTF8());
-    const std::string key = "folder " + dialog.title.ToUTF8();
-    Node& node = Enter(key);
-    node.Know("choose");
-    node.Know("cancel");
-    std::string answer = settings_.mode == Mode::Explore && actions_ <= settings_.actionsPerRound
-                             ? Explore(key, {"choose", "cancel"})
-                             : std::string();
-    if (answer.empty())
-        answer = "cancel";
-    nodes_[key].tried.insert(answer);
-    last_ = {key, answer};
-    lastWindow_ = 0;
+    const std::string answer = ChooseOrCancel("folder " + dialog.title.ToUTF8());
     Say("  " + name + ": " + (answer == "cancel" ? "cancel" : "choose " + Quoted(settings_.savedFolder)));
     if (answer == "cancel")
         return std::nullopt;

@@ -119,6 +119,7 @@ private:
     std::string Explore(const std::string& key, const std::vector<std::string>& offered);
     Visit& VisitOf(const dg::Dialog& window);
     Node& Enter(const std::string& key); // records the place as a consequence of the last answer
+    std::string ChooseOrCancel(const std::string& key);
     bool HasUntried(const std::string& key, const std::string& answer, std::set<std::string>& seen);
     std::size_t TriedCount() const;
 
