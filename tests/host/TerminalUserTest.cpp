@@ -197,13 +197,18 @@ TEST_F(TerminalFixture, AnAlertWithOneButtonTakesEnterAndTheEndOfInputGivesUp) {
 
 TEST_F(TerminalFixture, TheRunLoopTurnsWhileAModalWindowWaits) {
     // Window 10 can only close if the timer fires while it waits: the timer
-    // types the answer.
+    // types the answer once it sees the modal window asking (a busy machine
+    // may take a while to open it), or gives up after five seconds.
     Type("1\n");
     bool modalWhenFired = false;
+    int ticks = 0;
     Platform::RunLoop::Main().AddTimer(
-        0.05, 0.0,
-        [&](auto) {
+        0.01, 0.01,
+        [&](Platform::RunLoop::TimerId self) {
             modalWhenFired = orva::screen::Screen::Get().Asking() != nullptr;
+            if (!modalWhenFired && ++ticks < 500)
+                return;
+            Platform::RunLoop::Main().RemoveTimer(self);
             Type("1\nq\n");
         },
         Platform::RunLoop::kCommonModes, Platform::RunLoop::TimeBase::Steady);
