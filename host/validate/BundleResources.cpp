@@ -4,6 +4,7 @@
 #include "dg/IconResourceReader.hpp"
 #include "dg/ResourceError.hpp"
 #include "resources/HostLanguage.hpp"
+#include "resources/HostTexts.hpp"
 #include "resources/ResourceReader.hpp"
 
 #include <algorithm>
@@ -52,13 +53,16 @@ void ReadStrings(const fs::path& folder, BundleResources& into) {
         std::string bytes;
         dg::ResourceError readError;
         if (!dg::ReadResourceFile(file.string(), bytes, readError)) {
-            into.stringFaults.push_back(name + ": cannot be read");
+            into.stringFaults.push_back(Format(HostText::ResourceCannotRead, {name}));
             continue;
         }
         StringResources lists;
         std::string error;
-        if (!ReadStringFile(bytes, name, lists, error)) {
+        StringFileFault kind;
+        if (!ReadStringFile(bytes, name, lists, error, kind)) {
             into.stringFaults.push_back(error);
+            if (kind == StringFileFault::TextTooLong)
+                into.tooLongTexts.push_back(error);
             continue;
         }
         for (const short list : lists.ListNumbers()) {

@@ -25,6 +25,7 @@ struct BundleResources {
     StringResources strings;               // every list of every file that could be read
     std::map<short, std::string> fileOf;   // each list's file, "strings/fra.txt"
     std::vector<std::string> stringFaults; // "strings/fra.txt:12: ...", one per file that could not be read
+    std::vector<std::string> tooLongTexts; // those of stringFaults that are an entry's text too long
     dg::DialogResourceTable dialogs;
     dg::IconResourceTable icons;
     std::vector<std::string> resourceFaults; // dialogs.txt and icons.txt

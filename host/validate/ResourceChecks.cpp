@@ -132,9 +132,8 @@ Findings CheckPlaceholders(const BundleResources& resources) {
 Findings CheckTextLimits(const BundleResources& resources) {
     Findings found;
     // The host's reader refuses a longer entry, and with it the whole file.
-    for (const std::string& fault : resources.stringFaults)
-        if (fault.find(" UTF-16 units; an entry holds at most ") != std::string::npos)
-            found.Fail(fault);
+    for (const std::string& fault : resources.tooLongTexts)
+        found.Fail(fault);
     for (const short list : resources.strings.ListNumbers())
         for (const auto& [entry, text] : *resources.strings.FindList(list)) {
             if (text.IsEmpty())

@@ -2,6 +2,7 @@
 // the one-line fault report of each kind of malformed input.
 #include "resources/ResourceReader.hpp"
 #include "ScratchFolder.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,30 @@ TEST_P(ResourceReaderFault, NamesTheFileTheLineAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResourceReaderFault, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// A statement fault reads in the host's language, its place included (French
+// writes a blank before the colon).
+TEST(ResourceReaderTest, NamesAStatementFaultInTheHostsLanguage) {
+    constexpr int kItalian = 0, kFrench = 2, kJapanese = 5;
+    struct Case {
+        int language;
+        std::string file;
+        std::string error;
+    } const cases[] = {
+        {kItalian, "list 1\n1 \"a\"\n1 \"b\"\n", "f.txt:3: l’elemento 1 compare due volte nell’elenco 1"},
+        {kJapanese, "# intro\nlist 32768\n", "f.txt:2: リスト番号は 1 から 32767 までです"},
+        {kFrench, "list 1\n1 \"a\" b\n", "f.txt:2 : texte inattendu après le guillemet fermant"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        ASSERT_TRUE(orva::SetHostLanguage(c.language));
+        orva::StringResources strings;
+        std::string error;
+        EXPECT_FALSE(orva::ReadStringFile(c.file, "f.txt", strings, error));
+        EXPECT_EQ(error, c.error);
+    }
+    orva::SetHostLanguage(orva::kInternationalLanguage);
+}
 
 TEST(ResourceFolderTest, MergesTheTxtFilesOfStrings) {
     ScratchFolder folder;

@@ -1,6 +1,7 @@
 #include "resources/ResourceReader.hpp"
 
 #include "ACAPI.hpp"
+#include "resources/HostTexts.hpp"
 #include "resources/LineReader.hpp"
 
 #include <algorithm>
@@ -21,8 +22,8 @@ bool IsDigit(char c) {
 // The statements of a string file, on the lines the line reader gives.
 class FileParser {
 public:
-    FileParser(const std::string& name, StringResources& into, std::string& error)
-        : name_(name), into_(into), error_(error) {}
+    FileParser(const std::string& name, StringResources& into, std::string& error, StringFileFault& fault)
+        : name_(name), into_(into), error_(error), fault_(fault) {}
 
     bool ParseLine(const TextLine& line) {
         lineNumber_ = line.number;
@@ -31,18 +32,18 @@ public:
             return ParseListHeader(line.tokens);
         if (!first.quoted && IsDigit(first.text[0]))
             return ParseEntry(line.tokens);
-        return Fail("expected \"list NUMBER\" or an entry NUMBER \"TEXT\"");
+        return Fail(Text(HostText::StringFileUnknownStatement));
     }
 
 private:
     bool ParseListHeader(const std::vector<TextToken>& t) {
         long number = 0;
         if (t.size() < 2 || !ParseTextInteger(t[1], 1, SHRT_MAX, number))
-            return Fail("a list number runs from 1 to " + std::to_string(SHRT_MAX));
+            return Fail(Format(HostText::StringFileListNumber, {std::to_string(SHRT_MAX)}));
         if (t.size() > 2)
-            return Fail("unexpected text after the list number");
+            return Fail(Text(HostText::StringFileAfterListNumber));
         if (!into_.AddList(static_cast<short>(number)))
-            return Fail("list " + std::to_string(number) + " is defined twice");
+            return Fail(Format(HostText::StringFileListTwice, {std::to_string(number)}));
         list_ = static_cast<short>(number);
         return true;
     }
@@ -50,35 +51,37 @@ private:
     bool ParseEntry(const std::vector<TextToken>& t) {
         long number = 0;
         if (!ParseTextInteger(t[0], 1, INT_MAX, number))
-            return Fail("an entry number runs from 1 to " + std::to_string(INT_MAX));
+            return Fail(Format(HostText::StringFileEntryNumber, {std::to_string(INT_MAX)}));
         if (t.size() < 2)
-            return Fail("expected blanks and a quoted text after the entry number");
+            return Fail(Text(HostText::StringFileNoText));
         if (!t[1].quoted)
-            return Fail("expected a quoted text after the entry number");
+            return Fail(Text(HostText::StringFileUnquotedText));
         if (t.size() > 2)
-            return Fail("unexpected text after the closing quote");
+            return Fail(Text(HostText::StringFileAfterText));
         if (list_ == 0)
-            return Fail("an entry before the first \"list NUMBER\" line");
+            return Fail(Text(HostText::StringFileEntryBeforeList));
         // The line reader let only well-formed UTF-8 without NUL bytes through.
         GS::UniString text(t[1].text.c_str(), GS::CC_UTF8);
         if (text.GetLength() > API_ResourceStringMaxUnits)
-            return Fail("the text has " + std::to_string(text.GetLength()) +
-                        " UTF-16 units; an entry holds at most " +
-                        std::to_string(API_ResourceStringMaxUnits));
+            return Fail(Format(HostText::StringFileTextTooLong, {std::to_string(text.GetLength()),
+                                                                 std::to_string(API_ResourceStringMaxUnits)}),
+                        StringFileFault::TextTooLong);
         if (!into_.AddEntry(list_, static_cast<int>(number), std::move(text)))
-            return Fail("entry " + std::to_string(number) + " appears twice in list " +
-                        std::to_string(list_));
+            return Fail(
+                Format(HostText::StringFileEntryTwice, {std::to_string(number), std::to_string(list_)}));
         return true;
     }
 
-    bool Fail(const std::string& what) {
-        error_ = name_ + ":" + std::to_string(lineNumber_) + ": " + what;
+    bool Fail(const std::string& what, StringFileFault kind = StringFileFault::Statement) {
+        error_ = Format(HostText::ResourceAt, {name_, std::to_string(lineNumber_), what});
+        fault_ = kind;
         return false;
     }
 
     const std::string& name_;
     StringResources& into_;
     std::string& error_;
+    StringFileFault& fault_;
     short list_ = 0; // the list being read; 0 before the first header
     int lineNumber_ = 0;
 };
@@ -87,10 +90,17 @@ private:
 
 bool ReadStringFile(std::string_view text, const std::string& name, StringResources& into,
                     std::string& error) {
+    StringFileFault kind;
+    return ReadStringFile(text, name, into, error, kind);
+}
+
+bool ReadStringFile(std::string_view text, const std::string& name, StringResources& into, std::string& error,
+                    StringFileFault& kind) {
+    kind = StringFileFault::None;
     std::vector<TextLine> lines;
     LineFault fault;
     const bool readable = ReadTextLines(text, lines, fault);
-    FileParser parser(name, into, error);
+    FileParser parser(name, into, error, kind);
     // The lines before a lexical fault may hold a statement fault of their own,
     // which comes first in the file.
     for (const TextLine& line : lines)
@@ -98,6 +108,7 @@ bool ReadStringFile(std::string_view text, const std::string& name, StringResour
             return false;
     if (!readable) {
         error = DescribeLineFault(name, fault);
+        kind = StringFileFault::Line;
         return false;
     }
     return true;
@@ -110,7 +121,7 @@ bool LoadStringResources(const std::string& resourcesFolder, StringResources& in
     if (!fs::exists(folder, ec))
         return true;
     if (!fs::is_directory(folder, ec)) {
-        error = folder.string() + ": not a folder";
+        error = Format(HostText::StringFileNotAFolder, {folder.string()});
         return false;
     }
     std::vector<fs::path> files;
@@ -119,7 +130,7 @@ bool LoadStringResources(const std::string& resourcesFolder, StringResources& in
             files.push_back(it->path());
     }
     if (ec) {
-        error = folder.string() + ": cannot list the folder (" + ec.message() + ")";
+        error = Format(HostText::StringFileCannotList, {folder.string(), ec.message()});
         return false;
     }
     std::sort(files.begin(), files.end());
@@ -127,7 +138,7 @@ bool LoadStringResources(const std::string& resourcesFolder, StringResources& in
         std::ifstream in(file, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (!in.is_open() || in.bad()) {
-            error = file.string() + ": cannot be read";
+            error = Format(HostText::ResourceCannotRead, {file.string()});
             return false;
         }
         if (!ReadStringFile(bytes, "strings/" + file.filename().string(), into, error))
