@@ -64,7 +64,7 @@ bool ReadAt(int fd, void* into, std::size_t size, std::uint64_t offset) {
 bool CheckModuleFile(const std::string& path, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot load " + path + ": " + std::strerror(errno);
+        error = Format(HostText::ModuleCannotLoad, {path, std::strerror(errno)});
         return false;
     }
     struct FdCloser {
@@ -73,7 +73,7 @@ bool CheckModuleFile(const std::string& path, std::string& error) {
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        error = "cannot load " + path + ": " + std::strerror(errno);
+        error = Format(HostText::ModuleCannotLoad, {path, std::strerror(errno)});
         return false;
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -143,7 +143,7 @@ std::size_t WholeEntryBytes(std::size_t size) {
 
 std::string LastLoaderError() {
     const char* text = dlerror();
-    std::string message = text != nullptr ? text : "unknown error";
+    std::string message = text != nullptr ? text : Text(HostText::ModuleLoaderErrorUnknown);
     std::replace(message.begin(), message.end(), '\n', ' ');
     return message;
 }
@@ -154,17 +154,17 @@ std::unique_ptr<AddonModule> AddonModule::Load(const std::string& bundlePath, st
     std::error_code ec;
     fs::path bundle = fs::absolute(bundlePath, ec);
     if (ec || bundlePath.empty()) {
-        error = "no add-on bundle at \"" + bundlePath + "\"";
+        error = Format(HostText::AddonNoBundle, {bundlePath});
         return nullptr;
     }
     if (!bundle.has_filename())
         bundle = bundle.parent_path();
     if (!fs::exists(bundle, ec)) {
-        error = "no add-on bundle at \"" + bundlePath + "\"";
+        error = Format(HostText::AddonNoBundle, {bundlePath});
         return nullptr;
     }
     if (!fs::is_directory(bundle, ec) || bundle.extension() != ".bundle") {
-        error = "\"" + bundlePath + "\" is not an add-on bundle (a folder NAME.bundle holding NAME.so)";
+        error = Format(HostText::AddonNotABundle, {bundlePath});
         return nullptr;
     }
 
@@ -173,7 +173,7 @@ std::unique_ptr<AddonModule> AddonModule::Load(const std::string& bundlePath, st
     module->name_ = bundle.stem().string();
     const fs::path modulePath = bundle / (module->name_ + ".so");
     if (!fs::is_regular_file(modulePath, ec)) {
-        error = "the bundle \"" + bundlePath + "\" has no module " + modulePath.filename().string();
+        error = Format(HostText::AddonBundleNoModule, {bundlePath, modulePath.filename().string()});
         return nullptr;
     }
 
@@ -188,7 +188,7 @@ std::unique_ptr<AddonModule> AddonModule::Load(const std::string& bundlePath, st
     dlerror();
     module->handle_ = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module->handle_ == nullptr) {
-        error = "cannot load " + modulePath.string() + ": " + LastLoaderError();
+        error = Format(HostText::ModuleCannotLoad, {modulePath.string(), LastLoaderError()});
         return nullptr;
     }
     CrashReport::AddModule(module->name_, module->handle_);
@@ -198,14 +198,15 @@ std::unique_ptr<AddonModule> AddonModule::Load(const std::string& bundlePath, st
     module->setImportedFuncAddrs_ =
         reinterpret_cast<API_SetImportedFuncAddrsProc*>(dlsym(module->handle_, API_SetImportedFuncAddrsName));
     if (getExported == nullptr || module->setImportedFuncAddrs_ == nullptr) {
-        error = modulePath.string() + " is not an add-on: it does not export " +
-                (getExported == nullptr ? API_GetExportedFuncAddrsName : API_SetImportedFuncAddrsName);
+        error = Format(HostText::ModuleDoesNotExport,
+                       {modulePath.string(), getExported == nullptr ? API_GetExportedFuncAddrsName
+                                                                    : API_SetImportedFuncAddrsName});
         return nullptr;
     }
 
     const API_AddonEntryTable* entries = getExported();
     if (entries == nullptr || entries->size < API_AddonEntryTableMinSize) {
-        error = modulePath.string() + " is not an add-on: its entry table is missing or too short";
+        error = Format(HostText::ModuleEntryTableShort, {modulePath.string()});
         return nullptr;
     }
     // Whole entries only: a size that ends inside one leaves it null.
@@ -213,7 +214,7 @@ std::unique_ptr<AddonModule> AddonModule::Load(const std::string& bundlePath, st
     const API_AddonEntryTable& e = module->entries_;
     if (e.checkEnvironment == nullptr || e.registerInterface == nullptr || e.initialize == nullptr ||
         e.freeData == nullptr) {
-        error = modulePath.string() + " is not an add-on: its entry table lacks an entry point";
+        error = Format(HostText::ModuleEntryTableIncomplete, {modulePath.string()});
         return nullptr;
     }
     return module;

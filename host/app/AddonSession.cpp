@@ -2,6 +2,7 @@
 
 #include "dg/DialogManager.hpp"
 #include "io/IOPathCodec.hpp"
+#include "resources/HostTexts.hpp"
 #include "resources/ResourceReader.hpp"
 
 #include <utility>
@@ -21,15 +22,15 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
 
     StringResources strings;
     if (!LoadStringResources(module->ResourcesPath(), strings, error)) {
-        error = "the resources of " + module->BundlePath() + " are faulty: " + error;
+        error = Format(HostText::AddonResourcesFaulty, {module->BundlePath(), error});
         return nullptr;
     }
     // Dialogs and icons come from the same folder, served by the dialog manager.
     std::vector<dg::ResourceError> dialogErrors;
     if (!dg::DialogManager::Get().Resources().Load(resModule, module->ResourcesPath(), dialogErrors)) {
         dg::DialogManager::Get().Resources().Forget(resModule);
-        error = "the resources of " + module->BundlePath() +
-                " are faulty: " + dg::DescribeResourceError(dialogErrors.front());
+        error = Format(HostText::AddonResourcesFaulty,
+                       {module->BundlePath(), dg::DescribeResourceError(dialogErrors.front())});
         return nullptr;
     }
     auto api = std::make_unique<HostApi>(resModule, std::move(strings), menus, project);
@@ -42,7 +43,7 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
     HostApi& hostApi = *session->api_;
 
     if (const GSErrCode err = m.SetImportedFuncAddrs(hostApi.Table()); err != NoError) {
-        error = m.Name() + " refused the host's function table (error " + std::to_string(err) + ")";
+        error = Format(HostText::AddonRefusedFunctionTable, {m.Name(), std::to_string(err)});
         return nullptr;
     }
 
@@ -50,8 +51,8 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
     session->envir_.serverInfo.serverApplication = applicationCode;
     const API_AddonType type = entries.checkEnvironment(&session->envir_);
     if (type != APIAddon_Normal) {
-        error = m.Name() + " asks not to be registered (CheckEnvironment answered " +
-                std::to_string(static_cast<int>(type)) + ")";
+        error =
+            Format(HostText::AddonDeclinesRegistration, {m.Name(), std::to_string(static_cast<int>(type))});
         return nullptr;
     }
     session->registered_ = true;
@@ -66,8 +67,8 @@ std::unique_ptr<AddonSession> AddonSession::Start(const std::string& bundlePath,
     for (const Step& step : steps) {
         hostApi.SetPhase(step.phase);
         if (const GSErrCode err = step.entry(); err != NoError) {
-            error =
-                session->Name().ToUTF8() + ": " + step.name + " failed (error " + std::to_string(err) + ")";
+            error = Format(HostText::AddonEntryPointFailed,
+                           {session->Name().ToUTF8(), step.name, std::to_string(err)});
             return nullptr;
         }
     }

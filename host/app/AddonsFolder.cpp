@@ -1,5 +1,7 @@
 #include "AddonsFolder.hpp"
 
+#include "resources/HostTexts.hpp"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -34,11 +36,11 @@ std::vector<std::string> BundlesAt(const std::string& path, std::string& error) 
         it.disable_recursion_pending(); // a bundle's insides are its own
     }
     if (ec) {
-        error = "cannot read the add-ons folder \"" + path + "\": " + ec.message();
+        error = Format(HostText::AddonsFolderCannotRead, {path, ec.message()});
         return {};
     }
     if (bundles.empty()) {
-        error = "the add-ons folder \"" + path + "\" holds no add-on bundle (a folder NAME.bundle)";
+        error = Format(HostText::AddonsFolderNoBundle, {path});
         return {};
     }
     std::sort(bundles.begin(), bundles.end());

@@ -118,6 +118,52 @@ TEST(OrvaHostRunTest, ABundleThatCannotBeUsedGivesOneErrorLine) {
     }
 }
 
+// The loader's own words are the host's, like the reader's inside them.
+TEST(OrvaHostRunTest, ABundleThatCannotBeUsedIsToldInTheHostsLanguage) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    folder.Write("File.bundle", "x");
+    fs::create_directories(folder.FsPath() / "Empty");
+    const fs::path faulty = folder.FsPath() / "OrvaSuiteLibrary.bundle";
+    fs::create_directories(faulty);
+    fs::copy_file(fs::path(ORVA_ADDON_BUNDLE) / "OrvaSuiteLibrary.so", faulty / "OrvaSuiteLibrary.so");
+    folder.Write("OrvaSuiteLibrary.bundle/Resources/strings/int.txt", "list 32501\n1 \"unterminated\n");
+    const std::string missing = (folder.FsPath() / "Missing.bundle").string();
+    const std::string file = (folder.FsPath() / "File.bundle").string();
+    const std::string empty = (folder.FsPath() / "Empty").string();
+    struct Case {
+        const char* language;
+        std::string bundle;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"ita", missing, "nessun bundle di add-on in «" + missing + "»"},
+        {"jap", missing, "「" + missing + "」にアドオンのバンドルがありません"},
+        {"ita", file,
+         "«" + file + "» non è un bundle di add-on (una cartella NOME.bundle che contiene NOME.so)"},
+        {"jap", file,
+         "「" + file + "」はアドオンのバンドル（NAME.so を収めた NAME.bundle フォルダー）ではありません"},
+        {"ita", empty,
+         "la cartella degli add-on «" + empty +
+             "» non contiene alcun bundle di add-on (una cartella NOME.bundle)"},
+        {"ita", faulty.string(),
+         "le risorse di " + faulty.string() +
+             " sono difettose: strings/int.txt:2: attese le virgolette di chiusura, trovata la fine della "
+             "riga"},
+        {"jap", faulty.string(),
+         faulty.string() + " のリソースに誤りがあります: strings/int.txt:2: "
+                           "閉じる引用符が必要ですが、行の終わりがありました"},
+    };
+    SettingsFolder settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.bundle);
+        const ProgramRun run = RunHost(settings, {"--addon", c.bundle}, c.language);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "orva-host: " + c.line + "\n");
+    }
+}
+
 TEST(OrvaHostRunTest, AnAddonThatCrashesIsNamedInOneLine) {
     ScratchFolder folder;
     ASSERT_TRUE(folder.IsValid());
