@@ -12,6 +12,7 @@
 #include "BW_AddonUpdate_Check.hpp"
 #include "BW_AddonUpdate_Versions.hpp"
 #include "BW_Resource.hpp"
+#include "CountingAllocator.hpp"
 #include "ScopedUpdateServer.hpp"
 #include "SettingsFolder.hpp"
 #include "TestHost.hpp"
@@ -32,78 +33,6 @@
 #include <memory>
 #include <new>
 #include <string>
-
-// The bytes the check's thread holds through operator new (the kit's
-// strings and buffers), and the most it held since the last reset: resident
-// memory alone cannot tell, as freed heap stays resident between checks.
-// The server's threads are not counted.
-namespace {
-std::size_t sLiveBytes = 0;
-std::size_t sPeakBytes = 0;
-thread_local bool tCounted = false;
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-struct BlockHeader {
-    std::size_t size;
-    bool counted;
-};
-static_assert(sizeof(BlockHeader) <= kHeader, "the header fits before the block");
-
-void* Allocate(std::size_t n) {
-    char* block = static_cast<char*>(std::malloc(n + kHeader));
-    if (block == nullptr)
-        throw std::bad_alloc();
-    *reinterpret_cast<BlockHeader*>(block) = BlockHeader{n, tCounted};
-    if (tCounted) {
-        sLiveBytes += n;
-        sPeakBytes = std::max(sPeakBytes, sLiveBytes);
-    }
-    return block + kHeader;
-}
-
-void Release(void* p) {
-    if (p == nullptr)
-        return;
-    char* block = static_cast<char*>(p) - kHeader;
-    const BlockHeader header = *reinterpret_cast<BlockHeader*>(block);
-    if (header.counted)
-        sLiveBytes -= header.size; // counted blocks are freed on the check's thread
-    std::free(block);
-}
-} // namespace
-
-void* operator new(std::size_t n) {
-    return Allocate(n);
-}
-void* operator new[](std::size_t n) {
-    return Allocate(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete[](void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Release(p);
-}
 
 namespace {
 
@@ -220,15 +149,17 @@ void BM_UpdateCheck(benchmark::State& state) {
     for (auto _ : state) {
         ResetPeakRss();
         const long base = StatusKiB("VmRSS:");
-        tCounted = true;
-        const std::size_t heldBefore = sLiveBytes;
-        sPeakBytes = sLiveBytes;
+        // What the check's thread holds through operator new (the kit's
+        // strings and buffers); the server's threads are not counted.
+        OrvaTest::Allocations::CountThisThread(true);
+        const std::size_t heldBefore = OrvaTest::Allocations::HeldBytes();
+        OrvaTest::Allocations::ResetPeak();
         const std::size_t alerts = world.user.Alerts().size();
         BW_AddonUpdate_CheckForUpdate(true, installed, BW_String("OrvaSuite"));
         Platform::RunLoop::Main().RunUntil([] { return false; }, 60.0);
         peakAdded = std::max(peakAdded, StatusKiB("VmHWM:") - base);
-        peakHeld = std::max(peakHeld, sPeakBytes - heldBefore);
-        tCounted = false;
+        peakHeld = std::max(peakHeld, OrvaTest::Allocations::PeakBytes() - heldBefore);
+        OrvaTest::Allocations::CountThisThread(false);
         const orva::dg::Dialog* window = nullptr;
         for (const orva::dg::Dialog* shown : orva::dg::DialogManager::Get().ShownWindows())
             window = shown;

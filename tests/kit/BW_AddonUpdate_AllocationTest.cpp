@@ -1,69 +1,17 @@
 // Allocation of the versions file's reading: a text gathered from its lines
 // in one reservation, and a check that runs out of memory while it reads the
 // downloaded file, which must end as a failed check and not as the end of
-// the host. This program replaces the global allocation functions to count
+// the host. It links the test allocator (CountingAllocator) to count
 // allocations and to make large ones fail on demand.
 #include "BW_AddonUpdate_Versions.hpp"
 #include "BW_File.hpp"
+#include "CountingAllocator.hpp"
 #include "KitPaths.hpp"
 #include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
-
-namespace {
-long sAllocations = 0;
-// Allocations of at least this many bytes fail; 0: none fails.
-std::size_t sFailFrom = 0;
-// The allocation with this count fails; 0: none.
-long sFailAt = 0;
-
-void* Allocate(std::size_t n) {
-    ++sAllocations;
-    if ((sFailFrom != 0 && n >= sFailFrom) || sAllocations == sFailAt)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(n == 0 ? 1 : n))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t n) {
-    return Allocate(n);
-}
-void* operator new[](std::size_t n) {
-    return Allocate(n);
-}
-// The forms that answer null, as the kit asks for a file's bytes.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -78,9 +26,9 @@ TEST(VersionsAllocationTest, AnEntrysTextIsGatheredInOneReservation) {
         BW_String(file.c_str()).SplitLines(lines, true, true);
 
         long index = 0;
-        const long before = sAllocations;
+        const long before = OrvaTest::Allocations::Count();
         const BW_String text = BW_AddonUpdate_ReadText(index, lines);
-        const long allocations = sAllocations - before;
+        const long allocations = OrvaTest::Allocations::Count() - before;
         EXPECT_EQ(index, textLines); // on the last text line: an empty line follows
         EXPECT_EQ(text.length, static_cast<unsigned int>(file.size() - file.find('#') - 2 * textLines - 1));
         // The same few allocations however many lines there are.
@@ -117,11 +65,11 @@ TEST(VersionsAllocationTest, RunningOutOfMemoryWhileReadingIsAFileThatCannotBeRe
         BW_String text("left over");
         int readResult = -1;
         long firstOffer = 99;
-        sFailFrom = c.failFrom;
-        sFailAt = c.failAfter != 0 ? sAllocations + c.failAfter : 0;
+        OrvaTest::Allocations::FailFrom(c.failFrom);
+        OrvaTest::Allocations::FailAt(c.failAfter != 0 ? OrvaTest::Allocations::Count() + c.failAfter : 0);
         const int verdict = BW_AddonUpdate_JudgeFile(location, installed, text, &firstOffer, &readResult);
-        sFailFrom = 0;
-        sFailAt = 0;
+        OrvaTest::Allocations::FailFrom(0);
+        OrvaTest::Allocations::FailAt(0);
         EXPECT_EQ(BW_AddonUpdate_FileUnreadable, verdict);
         EXPECT_EQ(BW_AddonUpdate_TextNoMemory, readResult);
         EXPECT_EQ(-1, firstOffer);

@@ -1,45 +1,14 @@
 // Replace(what, with) counts its matches first so that it allocates the
-// result once. This program replaces the global allocation functions to
-// count the allocations made while the replacement runs.
+// result once. The test allocator (CountingAllocator) counts the
+// allocations made while the replacement runs.
 #include "BW_String.hpp"
+#include "CountingAllocator.hpp"
 #include "StringAssertions.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-long sAllocations = 0;
-
-void* Allocate(std::size_t n) {
-    ++sAllocations;
-    if (void* p = std::malloc(n == 0 ? 1 : n))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t n) {
-    return Allocate(n);
-}
-void* operator new[](std::size_t n) {
-    return Allocate(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -71,9 +40,9 @@ TEST(BW_StringReplaceAllocation, AllocatesTheResultOnce) {
         }
         const BW_String text(source.c_str()), what(c.what.c_str()), with(c.with.c_str());
 
-        const long before = sAllocations;
+        const long before = OrvaTest::Allocations::Count();
         const BW_String replaced = text.Replace(what, with);
-        const long made = sAllocations - before;
+        const long made = OrvaTest::Allocations::Count() - before;
 
         EXPECT_EQ(made, 1);
         EXPECT_TRUE(IsString(replaced, expected.c_str()));
