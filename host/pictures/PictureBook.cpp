@@ -62,15 +62,14 @@ void PictureBook::CheckCharacters(const std::vector<std::string>& texts, Picture
     }
 }
 
-void PictureBook::AddWindow(const dg::Dialog& window, bool shown) {
-    if (!IsNew(std::string(shown ? "window\n" : "hidden window\n") + screen::DrawWindow(window)))
+void PictureBook::AddWindow(const dg::Dialog& window) {
+    if (!IsNew("window\n" + screen::DrawWindow(window)))
         return;
     Picture picture;
     picture.key = NextKey(std::to_string(window.ResourceNumber()));
     picture.kind = Picture::Kind::Window;
     picture.resource = window.ResourceNumber();
     picture.title = window.Title().ToUTF8();
-    picture.shown = shown;
     picture.findings = CheckWindow(context_.get(), window, icons_);
     CheckCharacters({picture.title}, picture);
     Keep(std::move(picture), PaintWindow(context_.get(), window, icons_));

@@ -35,7 +35,6 @@ struct Picture {
     std::string title;  // its title bar's text (an untitled alert: its message)
     int width = 0;
     int height = 0;
-    bool shown = true; // false: open, but not shown by the host at that moment
     std::vector<Finding> findings;
 };
 
@@ -45,7 +44,7 @@ public:
 
     // The part of the tour and the language of the pictures that follow.
     void Begin(const std::string& part, const std::string& language);
-    void AddWindow(const dg::Dialog& window, bool shown);
+    void AddWindow(const dg::Dialog& window);
     void AddAlert(const screen::AlertView& alert);
     void AddSave(const screen::SaveDialogView& dialog);
     void AddFolder(const screen::FolderDialogView& dialog);

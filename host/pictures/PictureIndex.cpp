@@ -43,7 +43,6 @@ th.row { white-space: nowrap; }
 figure { margin: 0; }
 figcaption { font-size: 0.85em; margin-top: 4px; max-width: 40em; }
 img { border: 1px solid #d0d0d0; }
-.hidden { color: #6a6a6a; font-style: italic; }
 .findings { color: #b00020; font-size: 0.85em; margin: 4px 0 0 0; padding-left: 1.2em; max-width: 40em; }
 .missing { color: #9a9a9a; }
 )";
@@ -76,7 +75,7 @@ bool WriteIndex(const PictureBook& book, const std::string& addonName,
         << keys.size() << " windows in " << languages.size() << " languages; "
         << (findings == 0 ? std::string("every text fits its item.")
                           : std::to_string(findings) + " findings of the fit check, in red.")
-        << " A picture in italics shows a window that is open but not shown at that moment.</p>\n";
+        << "</p>\n";
     out << "<table>\n<thead><tr><th>Window</th>";
     for (const std::string& language : languages)
         out << "<th>" << Escaped(language) << "</th>";
@@ -92,8 +91,7 @@ bool WriteIndex(const PictureBook& book, const std::string& addonName,
             const Picture& p = *found->second;
             out << "<td><figure><a href=\"" << Escaped(p.file) << "\"><img src=\"" << Escaped(p.file)
                 << "\" width=\"" << p.width / 2 << "\" height=\"" << p.height / 2 << "\" alt=\""
-                << Escaped(DescribePicture(p)) << "\"></a><figcaption" << (p.shown ? "" : " class=\"hidden\"")
-                << ">" << Escaped(DescribePicture(p)) << (p.shown ? "" : " (open, not shown)") << ", "
+                << Escaped(DescribePicture(p)) << "\"></a><figcaption>" << Escaped(DescribePicture(p)) << ", "
                 << p.width << " × " << p.height << "</figcaption>";
             if (!p.findings.empty()) {
                 out << "<ul class=\"findings\">";

@@ -75,14 +75,13 @@ void KeepProxiesAway() {
 
 const std::vector<TourPart>& LibraryTour() {
     static const std::vector<TourPart> parts = {
-        {"about", Outcome::UpToDate, false, Embedded(kTourAbout, kTourAboutSize)},
-        {"language", Outcome::UpToDate, false, Embedded(kTourLanguage, kTourLanguageSize)},
-        {"update-checking", Outcome::Checking, true, Embedded(kTourUpdateChecking, kTourUpdateCheckingSize)},
-        {"update-up-to-date", Outcome::UpToDate, false, Embedded(kTourUpdateResult, kTourUpdateResultSize)},
-        {"update-available", Outcome::UpdateAvailable, false,
-         Embedded(kTourUpdateResult, kTourUpdateResultSize)},
-        {"update-failure", Outcome::Failure, false, Embedded(kTourUpdateFailure, kTourUpdateFailureSize)},
-        {"information", Outcome::UpToDate, false, Embedded(kTourInformation, kTourInformationSize)},
+        {"about", Outcome::UpToDate, Embedded(kTourAbout, kTourAboutSize)},
+        {"language", Outcome::UpToDate, Embedded(kTourLanguage, kTourLanguageSize)},
+        {"update-checking", Outcome::Checking, Embedded(kTourUpdateChecking, kTourUpdateCheckingSize)},
+        {"update-up-to-date", Outcome::UpToDate, Embedded(kTourUpdateResult, kTourUpdateResultSize)},
+        {"update-available", Outcome::UpdateAvailable, Embedded(kTourUpdateResult, kTourUpdateResultSize)},
+        {"update-failure", Outcome::Failure, Embedded(kTourUpdateFailure, kTourUpdateFailureSize)},
+        {"information", Outcome::UpToDate, Embedded(kTourInformation, kTourInformationSize)},
     };
     return parts;
 }
@@ -178,16 +177,7 @@ bool PictureTour::RunPart(const TourPart& part, int language, const std::string&
 
     std::ostringstream transcript;
     screen::ScriptUser player(std::move(script), transcript);
-    const AddonSession& running = *session;
-    PictureUser::OpenWindows hidden;
-    if (part.hiddenWindows)
-        hidden = [&running] {
-            std::vector<const dg::Dialog*> open;
-            for (const ModelessWindow& window : running.Api().ModelessWindows().Windows())
-                open.push_back(dg::DialogManager::Get().Find(static_cast<short>(window.referenceID)));
-            return open;
-        };
-    PictureUser user(player, book_, hidden);
+    PictureUser user(player, book_);
     screen::Screen& screen = screen::Screen::Get();
     screen.SetMenuBar(&bar);
     screen.SetUser(&user);

@@ -18,9 +18,6 @@ namespace orva::pictures {
 struct TourPart {
     std::string name;
     LoopbackUpdateServer::Outcome outcome;
-    // Whether windows that are open but not shown are drawn too (the update
-    // check's window while it checks).
-    bool hiddenWindows;
     // The script; "@MENU@" stands for the number of the menu the add-on
     // registered (that of its language, 32500 + the language's index, or of
     // the language it falls back to).

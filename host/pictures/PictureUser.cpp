@@ -4,14 +4,9 @@
 
 namespace orva::pictures {
 
-PictureUser::PictureUser(screen::User& answering, PictureBook& book, OpenWindows hidden)
-    : answering_(answering), book_(book), hidden_(std::move(hidden)) {}
+PictureUser::PictureUser(screen::User& answering, PictureBook& book) : answering_(answering), book_(book) {}
 
 screen::Action PictureUser::NextAction(const screen::Screen& screen) {
-    if (hidden_ && screen.Asking() == nullptr)
-        for (const dg::Dialog* window : hidden_())
-            if (window != nullptr && !window->IsShown())
-                book_.AddWindow(*window, false);
     return answering_.NextAction(screen);
 }
 
@@ -48,7 +43,7 @@ bool PictureUser::Open(const screen::OpenRequest& request) {
 void PictureUser::WindowShown(const dg::Dialog& window) {
     answering_.WindowShown(window);
     if (!answering_.HasGivenUp())
-        book_.AddWindow(window, true);
+        book_.AddWindow(window);
 }
 
 void PictureUser::WindowClosed(const dg::Dialog& window, short item) {

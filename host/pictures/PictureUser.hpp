@@ -14,12 +14,7 @@ namespace orva::pictures {
 
 class PictureUser : public screen::User {
 public:
-    // Windows that are open but not shown (an automatic update check's
-    // window, hidden until there is a result): drawn too, marked as not
-    // shown, each time the host waits for a command.
-    using OpenWindows = std::function<std::vector<const dg::Dialog*>()>;
-
-    PictureUser(screen::User& answering, PictureBook& book, OpenWindows hidden = {});
+    PictureUser(screen::User& answering, PictureBook& book);
 
     screen::Action NextAction(const screen::Screen& screen) override;
     void Refused(const screen::Action& action, const std::string& reason) override;
@@ -36,7 +31,6 @@ public:
 private:
     screen::User& answering_;
     PictureBook& book_;
-    OpenWindows hidden_;
 };
 
 } // namespace orva::pictures
