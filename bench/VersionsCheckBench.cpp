@@ -17,6 +17,7 @@
 #include "SettingsFolder.hpp"
 #include "TestHost.hpp"
 #include "TestHttpServer.hpp"
+#include "UpdateResultDialog.hpp"
 
 #include "dg/DialogManager.hpp"
 #include "dg/DialogResourceReader.hpp"
@@ -36,6 +37,7 @@
 
 namespace {
 
+using OrvaTest::kResultDialog;
 using OrvaTest::TestHttpServer;
 
 const char kEntry[] = "OrvaSuiteLibrary 22.0.5.2300 (AC220) 15/10/2018 ita int\n";
@@ -82,19 +84,6 @@ void BM_VersionsReader(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations() * textLines),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-
-inline const char kResultDialog[] = R"(
-dialog 32755 655 172
-title "Updates"
-item 1 button 515 132 120 28
-item 2 button 385 132 120 28
-item 3 text 20 20 615 24
-  text "Checking..."
-item 4 text 20 52 465 24
-item 5 button 495 48 140 28
-item 6 text 20 88 465 24
-item 7 button 495 84 140 28
-)";
 
 // Everything the check needs but a real host: the test host, the dialog
 // manager with the result window, a user who answers alerts, a settings

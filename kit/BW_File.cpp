@@ -37,6 +37,28 @@ GSErrCode BW_File_OpenHost(IO::File& file, int mode) {
     return file.Open(mode, sHostAccess);
 }
 
+// Opens a file for reading. A missing file is no fault: it gives false with
+// Result_Success in `result` and *exists false. Anything else that keeps the
+// file out of reach (a folder that may not be searched, a folder in the
+// file's place) is no "missing file" but its error.
+bool BW_File_OpenToRead(IO::File& file, bool* exists, int& result) {
+    result = BW_File::Result_Success;
+    if (file.GetStatus() == IO::ErrorEntryNotFound) {
+        if (exists != nullptr)
+            *exists = false;
+        return false;
+    }
+    if (file.GetStatus() != NoError) {
+        result = BW_File_ResultOf(file.GetStatus());
+        return false;
+    }
+    if (exists != nullptr)
+        *exists = true;
+    const GSErrCode err = file.Open(IO::File::ReadMode, sHostAccess);
+    result = BW_File_ResultOf(err);
+    return err == NoError;
+}
+
 } // namespace
 
 BW_File::BW_File() : hostFile(nullptr) {}
@@ -167,23 +189,12 @@ int BW_File::ReadBin(const BW_Location& location, char* buffer, unsigned long* s
     if (size == nullptr)
         return Result_Failed;
     IO::File file(location);
-    if (file.GetStatus() == IO::ErrorEntryNotFound) {
-        if (exists != nullptr)
-            *exists = false;
-        return Result_Success;
-    }
-    // Anything else that keeps the file out of reach (a folder that may not
-    // be searched, a folder in the file's place) is no "missing file".
-    if (file.GetStatus() != NoError)
-        return BW_File_ResultOf(file.GetStatus());
-    if (exists != nullptr)
-        *exists = true;
-    GSErrCode err = file.Open(IO::File::ReadMode, sHostAccess);
-    if (err != NoError)
-        return BW_File_ResultOf(err);
+    int result;
+    if (!BW_File_OpenToRead(file, exists, result))
+        return result;
 
     std::uint64_t length = 0;
-    err = file.GetDataLength(&length);
+    GSErrCode err = file.GetDataLength(&length);
     std::uint64_t count = *size;
     if (err == NoError && buffer == nullptr) {
         const GSErrCode closed = file.Close();
@@ -225,20 +236,11 @@ int BW_File::WriteBin(const BW_Location& location, const char* data, long size, 
 int BW_File::ReadAllBin(const BW_Location& location, BW_CString& bytes, bool* exists) {
     bytes.Release();
     IO::File file(location);
-    if (file.GetStatus() == IO::ErrorEntryNotFound) {
-        if (exists != nullptr)
-            *exists = false;
-        return Result_Success;
-    }
-    if (file.GetStatus() != NoError)
-        return BW_File_ResultOf(file.GetStatus());
-    if (exists != nullptr)
-        *exists = true;
-    GSErrCode err = file.Open(IO::File::ReadMode, sHostAccess);
-    if (err != NoError)
-        return BW_File_ResultOf(err);
+    int result;
+    if (!BW_File_OpenToRead(file, exists, result))
+        return result;
     std::uint64_t length = 0;
-    err = file.GetDataLength(&length);
+    GSErrCode err = file.GetDataLength(&length);
     // One byte more than the length: a file that grew since is read on to
     // its new end instead of being cut.
     std::uint64_t room = length + 1;

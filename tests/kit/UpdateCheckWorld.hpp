@@ -12,6 +12,7 @@
 #include "SettingsFolder.hpp"
 #include "TestHost.hpp"
 #include "TestHttpServer.hpp"
+#include "UpdateResultDialog.hpp"
 
 #include "dg/DialogManager.hpp"
 #include "dg/DialogResourceReader.hpp"
@@ -28,6 +29,7 @@
 
 namespace updatetest {
 
+using OrvaTest::kResultDialog;
 using OrvaTest::TestHttpServer;
 
 // 2020-09-13 12:26:40 UTC.
@@ -41,21 +43,6 @@ const char kWebSite[] = "https://www.orvasuite.example/";
 // The same release as installed, and a later one.
 const char kNothingNew[] = "OrvaSuiteLibrary 22.0.4.2200 (AC220) 03/08/2018\n";
 const char kNewRelease[] = "OrvaSuiteLibrary 22.0.5.2300 (AC220) 15/10/2018\n";
-
-// The result window as the add-on's resources lay it out: every item shown,
-// item 3 with the "checking" text.
-inline const char kResultDialog[] = R"(
-dialog 32755 655 172
-title "Updates"
-item 1 button 515 132 120 28
-item 2 button 385 132 120 28
-item 3 text 20 20 615 24
-  text "Checking..."
-item 4 text 20 52 465 24
-item 5 button 495 48 140 28
-item 6 text 20 88 465 24
-item 7 button 495 84 140 28
-)";
 
 // The common table's texts the update service shows, in international
 // English; other languages fall back to them.
