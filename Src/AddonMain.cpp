@@ -48,8 +48,8 @@ GSErrCode Initialize(void) {
         result |= ACAPI_Install_MenuHandler(install.menuResID, install.handler);
     if (result != NoError)
         return result;
-    // The automatic update check's item is item 4 of every language's menu.
-    BW_AddonUpdate_SetMenuUpdateCheck(BW_ResID_MenuStrings, 4);
+    // The automatic update check's item is the same in every language's menu.
+    BW_AddonUpdate_SetMenuUpdateCheck(BW_ResID_MenuStrings, kMenuItemAutoUpdate);
     MenuUpdate();
     return NoError;
 }

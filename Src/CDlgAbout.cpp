@@ -92,7 +92,7 @@ short CDlgAbout::MsgClick(short item) {
             return 0;
         const BW_String message =
             BW_Dialog::SetPrefixString(BW_Resource_GetOwnString(kOwnCannotOpen), true, BW_String(": "), true);
-        BW_Dialog::ShowAlert(-1, BW_String(), message, BW_String());
+        BW_Dialog::ShowAlert(BW_Dialog::Alert_Plain, BW_String(), message, BW_String());
         return 0;
     }
     default:

@@ -194,12 +194,12 @@ bool CDlgInfo::AskForFileSave(BW_Location& location, bool& cancelled) {
 
 void CDlgInfo::BuildData(BW_List<BW_String>& lines) {
     lines.Reset();
-    lines.AddData(GetSuiteStr() + "\n", -1);
-    lines.AddData(GetVersionStr() + "\n", -1);
-    lines.AddData(GetDateStr() + "\n", -1);
-    lines.AddData(GetSystemStr() + "\n", -1);
-    lines.AddData(GetACVersionStr() + "\n", -1);
-    lines.AddData(BW_String("\n"), -1);
+    lines.AddData(GetSuiteStr() + "\n", BW_List_Append);
+    lines.AddData(GetVersionStr() + "\n", BW_List_Append);
+    lines.AddData(GetDateStr() + "\n", BW_List_Append);
+    lines.AddData(GetSystemStr() + "\n", BW_List_Append);
+    lines.AddData(GetACVersionStr() + "\n", BW_List_Append);
+    lines.AddData(BW_String("\n"), BW_List_Append);
 }
 
 bool CDlgInfo::WriteData(BW_Location& location, BW_List<BW_String>& lines) {
@@ -236,7 +236,7 @@ void CDlgInfo::SaveReport() {
     bool cancelled = false;
     // The user ends this either with a ".txt" name or by cancelling.
     while (!AskForFileSave(location, cancelled))
-        BW_Dialog::ShowAlert(-1, BW_Resource_GetOwnString(kOwnReportTitle),
+        BW_Dialog::ShowAlert(BW_Dialog::Alert_Plain, BW_Resource_GetOwnString(kOwnReportTitle),
                              BW_Resource_GetOwnString(kOwnNotText), BW_String(""));
     if (cancelled)
         return;
@@ -244,7 +244,7 @@ void CDlgInfo::SaveReport() {
     if (!WriteData(location, lines)) {
         // What an earlier save said is no answer to this one.
         DGSetItemText(dialogID, kItemSaved, GS::UniString());
-        BW_Dialog::ShowAlert(-1, BW_Resource_GetOwnString(kOwnReportTitle),
+        BW_Dialog::ShowAlert(BW_Dialog::Alert_Plain, BW_Resource_GetOwnString(kOwnReportTitle),
                              BW_Resource_GetOwnString(kOwnNotWritten), BW_String(""));
         return;
     }

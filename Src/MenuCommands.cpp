@@ -17,15 +17,6 @@ const short kMenuFRA = BW_ResID_MenuStrings + 2;
 const short kMenuGER = BW_ResID_MenuStrings + 3;
 const short kMenuESP = BW_ResID_MenuStrings + 4;
 const short kMenuJAP = BW_ResID_MenuStrings + 5;
-
-// The items of every language's menu, in this order.
-enum : Int32 {
-    kItemAbout = 1,
-    kItemLanguage = 2,
-    kItemCheckForUpdates = 3,
-    kItemAutoUpdate = 4,
-    kItemInformation = 5,
-};
 } // namespace
 
 GSErrCode MenuCommandHandler_ITA(const API_MenuParams* menuParams) {
@@ -73,20 +64,20 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
     }
 
     switch (menuParams->menuItemRef.itemIndex) {
-    case kItemAutoUpdate:
-        BW_AddonUpdate_SwitchAutoUpdateValue(BW_ResID_MenuStrings, kItemAutoUpdate);
+    case kMenuItemAutoUpdate:
+        BW_AddonUpdate_SwitchAutoUpdateValue(BW_ResID_MenuStrings, kMenuItemAutoUpdate);
         break;
-    case kItemAbout: {
+    case kMenuItemAbout: {
         CDlgAbout dialog;
         dialog.ShowDialog();
         break;
     }
-    case kItemInformation: {
+    case kMenuItemInformation: {
         CDlgInfo dialog;
         dialog.ShowDialog();
         break;
     }
-    case kItemLanguage:
+    case kMenuItemLanguage:
         // The dialog stores a changed choice; reading it back applies the
         // support check, and the menu follows at once.
         if (!gBW_AskLanguage && BW_Dlg_Language("Version: Bellwin Factory Develop (03/08/2018)")) {
@@ -94,7 +85,7 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
             MenuUpdate();
         }
         break;
-    case kItemCheckForUpdates:
+    case kMenuItemCheckForUpdates:
         BW_AddonUpdate_CheckForUpdate(true, BW_String(sett_ADDON_VERSION_STRING),
                                       BW_String(sett_ADDON_LIBRARY_NAME));
         break;
@@ -107,7 +98,7 @@ void MenuCommandHandler(const API_MenuParams* menuParams, const short& menuResID
         // After the first command of a run of the host, unless it was the
         // manual check; the stored switch and the last check's time decide
         // whether anything is downloaded.
-        if (menuParams->menuItemRef.itemIndex != kItemCheckForUpdates)
+        if (menuParams->menuItemRef.itemIndex != kMenuItemCheckForUpdates)
             BW_AddonUpdate_AutoUpdate(BW_String(sett_ADDON_VERSION_STRING),
                                       BW_String(sett_ADDON_LIBRARY_NAME));
         firstTime = true;

@@ -4,6 +4,15 @@
 
 #include "ACAPI.hpp"
 
+// The items of every language's menu, in this order.
+enum : Int32 {
+    kMenuItemAbout = 1,
+    kMenuItemLanguage = 2,
+    kMenuItemCheckForUpdates = 3,
+    kMenuItemAutoUpdate = 4,
+    kMenuItemInformation = 5,
+};
+
 GSErrCode MenuCommandHandler_ITA(const API_MenuParams* menuParams);
 GSErrCode MenuCommandHandler_INT(const API_MenuParams* menuParams);
 GSErrCode MenuCommandHandler_FRA(const API_MenuParams* menuParams);

@@ -3,6 +3,10 @@
 #include "BW_HostString.hpp"
 #include "BW_Resource.hpp"
 
+#if ORVA_HOST_EXTENSIONS
+#include "HostExtensions.hpp"
+#endif
+
 namespace {
 const Int32 kMenuItemCount = 5;
 const long kMenuTitleEntry = 1; // of a menu string list
@@ -32,8 +36,15 @@ GSErrCode BW_Menu_SetText(short menuResID, Int32 itemIndex, const BW_String& tex
 }
 
 GSErrCode BW_Menu_SetTitle(short menuResID, const BW_String& title) {
+#if ORVA_HOST_EXTENSIONS
     API_MenuItemRef ref{};
     ref.menuResID = menuResID;
     GS::UniString hostTitle = BW_HostString(title);
     return ACAPI_Interface(APIInterface_SetMenuTitleID, &ref, nullptr, &hostTitle);
+#else
+    // The title stays as registered, as on a host that lacks the function.
+    (void)menuResID;
+    (void)title;
+    return APIERR_NOTSUPPORTED;
+#endif
 }

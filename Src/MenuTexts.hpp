@@ -15,5 +15,8 @@ void MenuUpdate();
 // Replaces the text of item itemIndex of menu menuResID; the host's code
 // (0 when the text was changed). A null or empty text gives an empty item.
 GSErrCode BW_Menu_SetText(short menuResID, Int32 itemIndex, const BW_String& text);
-// Replaces the title of menu menuResID; the host's code.
+// Replaces the title of menu menuResID; the host's code. A host extension:
+// built without the extensions (ORVA_HOST_EXTENSIONS=OFF) the title stays as
+// registered and the answer is APIERR_NOTSUPPORTED, as from a host that
+// lacks it.
 GSErrCode BW_Menu_SetTitle(short menuResID, const BW_String& title);

@@ -3,7 +3,9 @@
 //
 // - UTF-8 to and from BW_String (ASCII, mixed Latin, CJK text);
 // - BW_String::IsUTF8 beside ICU's validation;
-// - Mac Roman, Windows-1252 and ISO-8859-1 to and from BW_String;
+// - Mac Roman, Windows-1252 and ISO-8859-1 to and from BW_String, on text with
+//   letters beyond ASCII and, in the first two, on the same text with
+//   typographic punctuation (curly quotes, dashes, ellipses);
 // - memcpy of the same bytes.
 //
 // Every iteration starts with cold caches (a read of a buffer several times
@@ -16,6 +18,7 @@
 // interleaved at random; the table printed at the end takes each figure's
 // fastest repetition of all runs, and says which goals hold.
 #include "BW_String.hpp"
+#include "GoalTable.hpp"
 #include "text/TextSimd.hpp"
 
 #include <benchmark/benchmark.h>
@@ -79,16 +82,32 @@ template <class Body> void Cold(benchmark::State& state, Body&& body) {
 // --- inputs --------------------------------------------------------------------
 
 // Text made of words drawn from a list, with spaces, punctuation and line
-// breaks, until it holds `bytes` bytes of UTF-8.
+// breaks, until it holds `bytes` bytes of UTF-8. With typographic, about
+// one word in five also gets curly quotes, a dash or an ellipsis, some 3 %
+// of the characters, as in text typed by hand.
 std::string MakeText(const std::vector<std::string>& words, const char* space, unsigned seed,
-                     std::size_t bytes) {
+                     std::size_t bytes, bool typographic = false) {
     std::mt19937 gen(seed);
     std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
     std::uniform_int_distribution<int> punct(0, 15);
+    std::uniform_int_distribution<int> mark(0, 99);
     std::string text;
     text.reserve(bytes + 64);
     while (text.size() < bytes) {
-        text += words[pick(gen)];
+        const std::string& word = words[pick(gen)];
+        const int m = typographic ? mark(gen) : 99;
+        if (m < 4)
+            text += "\xE2\x80\x9C" + word + "\xE2\x80\x9D"; // “word”
+        else if (m < 8)
+            text += "\xE2\x80\x98" + word + "\xE2\x80\x99"; // ‘word’
+        else if (m < 11)
+            text += word + " \xE2\x80\x93"; // word –
+        else if (m < 13)
+            text += word + "\xE2\x80\x94"; // word—
+        else if (m < 15)
+            text += word + "\xE2\x80\xA6"; // word…
+        else
+            text += word;
         const int p = punct(gen);
         text += p == 0 ? ".\n" : p == 1 ? ", " : space;
     }
@@ -160,18 +179,24 @@ const BW_String& Units(int which) {
     return s;
 }
 
+// The single-byte inputs: the mixed Latin text in each encoding, and in the
+// two that have typographic punctuation the same text with it ("-p").
 struct SingleByte {
     const char* name;
     BW_String::Encoding encoding;
     const char* iconvName;
     const char* icuName;
+    bool typographic;
 };
 
 const SingleByte kSingleBytes[] = {
-    {"macroman", BW_String::Encoding_MacRoman, "MACINTOSH", "macintosh"},
-    {"windows1252", BW_String::Encoding_WindowsLatin1, "CP1252", "windows-1252"},
-    {"latin1", BW_String::Encoding_ISOLatin1, "ISO-8859-1", "ISO-8859-1"},
+    {"macroman", BW_String::Encoding_MacRoman, "MACINTOSH", "macintosh", false},
+    {"windows1252", BW_String::Encoding_WindowsLatin1, "CP1252", "windows-1252", false},
+    {"latin1", BW_String::Encoding_ISOLatin1, "ISO-8859-1", "ISO-8859-1", false},
+    {"macroman-p", BW_String::Encoding_MacRoman, "MACINTOSH", "macintosh", true},
+    {"windows1252-p", BW_String::Encoding_WindowsLatin1, "CP1252", "windows-1252", true},
 };
+constexpr int kSingleByteCount = sizeof kSingleBytes / sizeof kSingleBytes[0];
 
 std::string Iconv(const char* from, const char* to, const std::string& in) {
     iconv_t cd = iconv_open(to, from);
@@ -195,7 +220,8 @@ const std::string& SingleByteInput(int which) {
     static std::map<int, std::string> inputs;
     std::string& bytes = inputs[which];
     if (bytes.empty()) {
-        const std::string text = MakeText(kLatinWords, " ", 2, kInputBytes + kInputBytes / 4);
+        const std::string text =
+            MakeText(kLatinWords, " ", 2, kInputBytes + kInputBytes / 4, kSingleBytes[which].typographic);
         bytes = Iconv("UTF-8", kSingleBytes[which].iconvName, text).substr(0, kInputBytes);
     }
     return bytes;
@@ -460,7 +486,7 @@ void TableEncodeSingleByte(benchmark::State& state) {
 
 // --- memcpy --------------------------------------------------------------------
 
-// Inputs 0 to 2 are the UTF-8 texts, 3 to 5 the single-byte ones.
+// Inputs 0 to 2 are the UTF-8 texts, 3 on the single-byte ones.
 void Memcpy(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const std::string& text = which < 3 ? Input(which) : SingleByteInput(which - 3);
@@ -481,43 +507,30 @@ BENCHMARK(IconvEncode) ORVA_UTF8_INPUTS;
 BENCHMARK(IcuEncode) ORVA_UTF8_INPUTS;
 BENCHMARK(KitIsUTF8) ORVA_UTF8_INPUTS;
 BENCHMARK(IcuValidate) ORVA_UTF8_INPUTS;
-#define ORVA_SINGLE_BYTES ->Arg(0)->Arg(1)->Arg(2) ORVA_COLD
+#define ORVA_SINGLE_BYTES ->DenseRange(0, kSingleByteCount - 1) ORVA_COLD
 BENCHMARK(KitDecodeSingleByte) ORVA_SINGLE_BYTES;
 BENCHMARK(IcuDecodeSingleByte) ORVA_SINGLE_BYTES;
 BENCHMARK(TableDecodeSingleByte) ORVA_SINGLE_BYTES;
 BENCHMARK(KitEncodeSingleByte) ORVA_SINGLE_BYTES;
 BENCHMARK(IcuEncodeSingleByte) ORVA_SINGLE_BYTES;
 BENCHMARK(TableEncodeSingleByte) ORVA_SINGLE_BYTES;
-BENCHMARK(Memcpy)->DenseRange(0, 5) ORVA_COLD;
+BENCHMARK(Memcpy)->DenseRange(0, 3 + kSingleByteCount - 1) ORVA_COLD;
 
 // --- the table -----------------------------------------------------------------
 
-// Keeps each benchmark's fastest repetition over all runs, to print the
-// ratios and the goals after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The ratios of the fastest repetitions, and which goals hold.
+class RatioTable {
 public:
-    // In colour only on a terminal.
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
-                const std::string key = run.run_name.function_name + "/" + run.run_name.args;
-                const auto it = ms_.find(key);
-                if (it == ms_.end() || run.GetAdjustedRealTime() < it->second)
-                    ms_[key] = run.GetAdjustedRealTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
+    explicit RatioTable(const OrvaBench::FastestRuns& runs) : runs_(runs) {}
 
     // Prints the tables and the goals; false when a goal is missed or a
     // figure is missing.
-    bool PrintRatios(Platform::Codec::SimdLevel level) {
+    bool Print(Platform::Codec::SimdLevel level) {
+        using OrvaBench::Ratio;
         using Platform::Codec::SimdLevel;
         std::printf("\nVector path: ORVA_TEXT_SIMD=%s. Times in ms, fastest of all runs; ratios are speed "
                     "relative to the other (above 1: the kit is faster).\n",
                     Platform::Codec::SimdLevelName(level));
-
         std::printf("\nUTF-8 <-> BW_String\n%-8s %-7s %8s %8s %8s %8s %8s %8s %8s\n", "input", "way", "kit",
                     "iconv", "ICU", "memcpy", "x iconv", "x ICU", "x memcpy");
         for (int which = 0; which < 3; ++which)
@@ -529,13 +542,16 @@ public:
                 std::printf("%-8s %-7s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", kInputNames[which], way,
                             kit, iconv, icu, copy, Ratio(iconv, kit), Ratio(icu, kit), Ratio(copy, kit));
                 if (level == SimdLevel::Avx2) {
-                    Goal("UTF-8 " + std::string(way) + " " + kInputNames[which] + " (avx2) >= 3x iconv",
-                         Ratio(iconv, kit), 3.0);
-                    Goal("UTF-8 " + std::string(way) + " " + kInputNames[which] + " (avx2) >= 1x ICU",
-                         Ratio(icu, kit), 1.0);
+                    goals_.AtLeast("UTF-8 " + std::string(way) + " " + kInputNames[which] +
+                                       " (avx2) >= 3x iconv",
+                                   Ratio(iconv, kit), 3.0);
+                    goals_.AtLeast("UTF-8 " + std::string(way) + " " + kInputNames[which] +
+                                       " (avx2) >= 1x ICU",
+                                   Ratio(icu, kit), 1.0);
                 } else if (level == SimdLevel::Sse && which > 0) {
-                    Goal("UTF-8 " + std::string(way) + " " + kInputNames[which] + " (sse) >= 1x ICU",
-                         Ratio(icu, kit), 1.0);
+                    goals_.AtLeast("UTF-8 " + std::string(way) + " " + kInputNames[which] +
+                                       " (sse) >= 1x ICU",
+                                   Ratio(icu, kit), 1.0);
                 }
             }
 
@@ -545,65 +561,44 @@ public:
             const double icu = Ms("IcuValidate", which);
             std::printf("%-8s %8.2f %8.2f %8.2f %8.2f\n", kInputNames[which], kit, icu, Ms("Memcpy", which),
                         Ratio(icu, kit));
-            Goal(std::string("IsUTF8 ") + kInputNames[which] + " >= 2x ICU", Ratio(icu, kit), 2.0);
+            goals_.AtLeast(std::string("IsUTF8 ") + kInputNames[which] + " >= 2x ICU", Ratio(icu, kit), 2.0);
         }
 
         std::printf(
-            "\nSingle-byte encodings <-> BW_String (the mixed Latin text)\n%-11s %-7s %8s %8s %8s %8s "
-            "%8s %8s %8s\n",
+            "\nSingle-byte encodings <-> BW_String (the mixed Latin text; -p: with typographic punctuation)\n"
+            "%-13s %-7s %8s %8s %8s %8s %8s %8s %8s\n",
             "encoding", "way", "kit", "ICU", "table", "memcpy", "x ICU", "x table", "x memcpy");
-        for (int which = 0; which < 3; ++which)
+        for (int which = 0; which < kSingleByteCount; ++which)
             for (const char* way : {"Decode", "Encode"}) {
                 const double kit = Ms(std::string("Kit") + way + "SingleByte", which);
                 const double icu = Ms(std::string("Icu") + way + "SingleByte", which);
                 const double table = Ms(std::string("Table") + way + "SingleByte", which);
                 const double copy = Ms("Memcpy", 3 + which);
-                std::printf("%-11s %-7s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n",
+                std::printf("%-13s %-7s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n",
                             kSingleBytes[which].name, way, kit, icu, table, copy, Ratio(icu, kit),
                             Ratio(table, kit), Ratio(copy, kit));
-                const std::string row = std::string(kSingleBytes[which].name) + " " + way;
+                const SingleByte& input = kSingleBytes[which];
+                const std::string row = std::string(input.name) + " " + way;
                 if (std::strcmp(way, "Encode") == 0) {
-                    Goal(row + " >= 1.5x ICU", Ratio(icu, kit), 1.5);
-                } else if (which == 2) {
-                    Goal(row + " >= 0.5x memcpy", Ratio(copy, kit), 0.5);
+                    goals_.AtLeast(row + " >= 1.5x ICU", Ratio(icu, kit), 1.5);
+                } else if (input.encoding == BW_String::Encoding_ISOLatin1) {
+                    // Twice the bytes written: about 0.67x is the limit.
+                    goals_.AtLeast(row + " >= 0.6x memcpy", Ratio(copy, kit), 0.6);
                 } else {
-                    Goal(row + " >= 1.5x ICU", Ratio(icu, kit), 1.5);
-                    Goal(row + " >= 1x table loop", Ratio(table, kit), 1.0);
+                    goals_.AtLeast(row + " >= 1.5x ICU", Ratio(icu, kit), 1.5);
+                    if (!input.typographic || input.encoding == BW_String::Encoding_WindowsLatin1)
+                        goals_.AtLeast(row + " >= 1x table loop", Ratio(table, kit), 1.0);
                 }
             }
 
-        std::printf("\nGoals\n");
-        bool met = true;
-        for (const auto& [name, ratio, goal] : goals_) {
-            const bool ok = ratio >= goal;
-            met = met && ok;
-            std::printf("  %-6s %-44s %6.2f\n", ok ? "met" : "MISSED", name.c_str(), ratio);
-        }
-        std::printf("%s\n", met ? "every goal met" : "some goal MISSED");
-        return met;
+        return goals_.Print();
     }
 
 private:
-    // How many times faster the kit is; not a number when a figure is
-    // missing, which misses every goal.
-    static double Ratio(double other, double kit) {
-        return other > 0 && kit > 0 ? other / kit : std::nan("");
-    }
+    double Ms(const std::string& name, int arg) const { return runs_.Time(name, std::to_string(arg)); }
 
-    // -1 when the benchmark has no figure (it failed or was filtered out).
-    double Ms(const std::string& name, int arg) const {
-        const auto it = ms_.find(name + "/" + std::to_string(arg));
-        return it == ms_.end() ? -1 : it->second;
-    }
-    void Goal(const std::string& name, double ratio, double goal) { goals_.push_back({name, ratio, goal}); }
-
-    struct GoalRow {
-        std::string name;
-        double ratio;
-        double goal;
-    };
-    std::map<std::string, double> ms_;
-    std::vector<GoalRow> goals_;
+    const OrvaBench::FastestRuns& runs_;
+    OrvaBench::GoalTable goals_;
 };
 
 } // namespace
@@ -625,14 +620,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    for (int which = 0; which < 3; ++which) {
+    for (int which = 0; which < 3; ++which)
         Units(which);
+    for (int which = 0; which < kSingleByteCount; ++which)
         SingleByteUnits(which);
-    }
-    RatioReporter reporter;
+    OrvaBench::FastestRuns reporter;
     for (int run = 0; run < runs; ++run)
         benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(Platform::Codec::TextSimdLevel());
+    RatioTable(reporter).Print(Platform::Codec::TextSimdLevel());
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,9 @@
 # orva_add_manual_page(TARGET "SUMMARY" [ENVIRONMENT NAME=value ...])
 #
 # Makes the manual page TARGET.1 from the program's own --help at build time
-# (help2man), so that the page says what the program says, and installs it.
-# ENVIRONMENT is set for the run, e.g. the language of a program's texts.
+# (help2man), so that the page says what the program says, and installs it
+# compressed (TARGET.1.gz) beside the other programs' pages. ENVIRONMENT is
+# set for the run, e.g. the language of a program's texts.
 option(ORVA_BUILD_MANPAGES "Make the programs' manual pages (needs help2man)" ON)
 if(ORVA_BUILD_MANPAGES AND (ORVA_BUILD_TOOLS OR ORVA_BUILD_HOST))
     find_program(ORVA_HELP2MAN help2man)
@@ -27,6 +28,7 @@ function(orva_add_manual_page target summary)
         COMMENT "Making the manual page of ${target}"
         VERBATIM
     )
-    add_custom_target(${target}_manual ALL DEPENDS ${page})
-    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    orva_gzip(${page} ${page}.gz)
+    add_custom_target(${target}_manual ALL DEPENDS ${page}.gz)
+    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

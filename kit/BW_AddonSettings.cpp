@@ -31,8 +31,6 @@ bool sSettingsIncomplete = false;
 std::vector<SettingChange> sAllSettingsChanges;
 std::vector<SettingChange> sSettingsChanges;
 
-const short kSettingsFolder = 14;
-
 BW_List<BW_Setting>& StoreOf(BW_AddonSettings_Type type) {
     return type == BW_AddonSettings_AllAddons ? sAllAddonsSettings : sAddonSettings;
 }
@@ -59,7 +57,7 @@ void SetIn(BW_List<BW_Setting>& records, const BW_String& key, const BW_String& 
     if (index >= 0)
         records[index].value = value;
     else if (addIfMissing)
-        records.AddData(BW_Setting(key, value), -1);
+        records.AddData(BW_Setting(key, value), BW_List_Append);
 }
 
 bool RemoveFrom(BW_List<BW_Setting>& records, const BW_String& key) {
@@ -96,35 +94,30 @@ const BW_Setting* Lookup(BW_AddonSettings_Type type, const BW_String& key, bool 
     return index < 0 ? nullptr : &store[index];
 }
 
-// What a save writes: the file's records as they are now with this
-// process's changes made to them, or the list in memory as it is.
-struct SaveRequest {
-    BW_AddonSettings_Type type;
-    bool onTheFile;
-};
-
-bool SaveEditProc(BW_List<BW_Setting>& records, void* userData) {
-    const SaveRequest& request = *static_cast<const SaveRequest*>(userData);
-    if (!request.onTheFile) {
-        BW_SettingsFile_CopyRecords(StoreOf(request.type), records);
-        return true;
-    }
-    for (const SettingChange& change : ChangesOf(request.type))
+// The records of the file, read afresh into the store itself, get this
+// process's changes: the store then holds what is written (or, when the
+// write fails, what would have been), and never two copies of a large file.
+bool ChangesEditProc(BW_List<BW_Setting>& records, void* userData) {
+    const BW_AddonSettings_Type type = *static_cast<const BW_AddonSettings_Type*>(userData);
+    for (const SettingChange& change : ChangesOf(type))
         Apply(change, records);
-    // What is written is what the store holds from now on.
-    BW_SettingsFile_CopyRecords(records, StoreOf(request.type));
     return true;
 }
 
 // Every save goes through here, under the file's lock (see
 // BW_SettingsFile): a file that cannot be read is left alone, and a damaged
-// one is kept as a backup before it is replaced.
+// one is kept as a backup before it is replaced. onTheFile: this process's
+// changes are made to the file's records as they are now; otherwise the
+// store is written as it is.
 bool Commit(BW_AddonSettings_Type type, bool onTheFile) {
     BW_Location location;
     if (BW_AddonSettings_GetLocation(type, location) != 0)
         return false;
-    SaveRequest request = {type, onTheFile};
-    if (BW_SettingsFile_Update(location, SaveEditProc, &request, nullptr) != BW_File::Result_Success)
+    BW_AddonSettings_Type changed = type;
+    const int result =
+        onTheFile ? BW_SettingsFile_Update(location, ChangesEditProc, &changed, nullptr, &StoreOf(type))
+                  : BW_SettingsFile_Replace(location, StoreOf(type), nullptr);
+    if (result != BW_File::Result_Success)
         return false;
     ChangesOf(type).clear();
     IncompleteFlagOf(type) = false;
@@ -141,11 +134,18 @@ void Record(BW_AddonSettings_Type type, SettingChange::Kind kind, const BW_Strin
 
 } // namespace
 
-int BW_AddonSettings_GetLocation(BW_AddonSettings_Type type, BW_Location& location) {
+namespace {
+
+// The store's file in the settings folder; makeFolder makes the folder
+// when it is not there, which only writing needs: a read of a store whose
+// folder is missing finds no file, and leaves no empty folder behind.
+int StoreLocation(BW_AddonSettings_Type type, bool makeFolder, BW_Location& location) {
     if (!IsValidType(type))
         return IO::ErrorBadParameter;
     IO::Location folder;
-    const GSErrCode err = IO::FileSystem::GetSpecialLocation(kSettingsFolder, &folder);
+    const GSErrCode err =
+        makeFolder ? IO::FileSystem::GetSpecialLocation(IO::FileSystem::SuiteSettingsFolder, &folder)
+                   : IO::FileSystem::GetSpecialLocationPath(IO::FileSystem::SuiteSettingsFolder, &folder);
     if (err != NoError)
         return err;
     BW_Location path;
@@ -155,6 +155,12 @@ int BW_AddonSettings_GetLocation(BW_AddonSettings_Type type, BW_Location& locati
     path += ".cfg";
     location = path;
     return 0;
+}
+
+} // namespace
+
+int BW_AddonSettings_GetLocation(BW_AddonSettings_Type type, BW_Location& location) {
+    return StoreLocation(type, true, location);
 }
 
 bool BW_AddonSettings_Load(BW_AddonSettings_Type type, bool onlyIfNotLoaded) {
@@ -168,12 +174,12 @@ bool BW_AddonSettings_Load(BW_AddonSettings_Type type, bool onlyIfNotLoaded) {
     ChangesOf(type).clear();
     IncompleteFlagOf(type) = true;
     BW_Location location;
-    if (BW_AddonSettings_GetLocation(type, location) != 0)
+    if (StoreLocation(type, false, location) != 0)
         return false;
     BW_SettingsFile_Content content;
     if (BW_SettingsFile_Read(location, content) != BW_File::Result_Success)
         return false;
-    BW_SettingsFile_CopyRecords(content.records, store);
+    BW_SettingsFile_MoveRecords(content.records, store);
     if (content.damaged)
         return false;
     LoadedFlagOf(type) = true;

@@ -12,7 +12,9 @@
 
 enum BW_AddonSettings_Type { BW_AddonSettings_AllAddons = 0, BW_AddonSettings_ThisAddon = 1 };
 
-// The file of a store: special location 14, "/", the store's file name.
+// The file of a store: special location 14, "/", the store's file name. The
+// settings folder is made when it is missing, for the file to be written
+// (loading a store reads without making it).
 // 0, or the host's error code (location left untouched).
 int BW_AddonSettings_GetLocation(BW_AddonSettings_Type type, BW_Location& location);
 bool BW_AddonSettings_Load(BW_AddonSettings_Type type, bool onlyIfNotLoaded);

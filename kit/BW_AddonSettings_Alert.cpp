@@ -7,8 +7,6 @@
 
 namespace {
 const long kEntryNotSaved = 100;
-const short kAlertKind = -1;
-const short kSettingsFolder = 14;
 } // namespace
 
 void BW_AddonSettings_ShowNotSavedAlert() {
@@ -16,9 +14,9 @@ void BW_AddonSettings_ShowNotSavedAlert() {
     // cannot be made.
     IO::Location folder;
     BW_Location path;
-    if (IO::FileSystem::GetSpecialLocationPath(kSettingsFolder, &folder) == NoError)
+    if (IO::FileSystem::GetSpecialLocationPath(IO::FileSystem::SuiteSettingsFolder, &folder) == NoError)
         path.Set(folder);
     const BW_String message =
         BW_Resource_GetCommonString(kEntryNotSaved).Replace(BW_String("SETTINGSFOLDER"), path);
-    BW_Dialog::ShowAlert(kAlertKind, BW_String(""), message, BW_String(""));
+    BW_Dialog::ShowAlert(BW_Dialog::Alert_Plain, BW_String(""), message, BW_String(""));
 }

@@ -18,13 +18,15 @@
 #include "DG.hpp"
 #include "platform/loop/Clock.hpp"
 
+#include <cstdio>
+#include <random>
+
 const char BW_AddonUpdate_VersionsPath[] = "/update_plugins/versions16.txt";
 
 namespace {
 
 const long kEntryCheckFailed = 33;
 const long kEntryAlreadyChecking = 90;
-const short kAlertKind = -1;
 
 bool UpdateCheck_IsEmpty(const BW_String& text) {
     return text.data == nullptr || text.length == 0;
@@ -32,7 +34,7 @@ bool UpdateCheck_IsEmpty(const BW_String& text) {
 
 void UpdateCheck_Alert(long entry) {
     const BW_String message = BW_Resource_GetCommonString(entry);
-    BW_Dialog::ShowAlert(kAlertKind, BW_String(""), message, BW_String(""));
+    BW_Dialog::ShowAlert(BW_Dialog::Alert_Plain, BW_String(""), message, BW_String(""));
 }
 
 // Every failure the user sees is this one alert. A window still saying
@@ -43,12 +45,51 @@ void UpdateCheck_Fail() {
     UpdateCheck_Alert(kEntryCheckFailed);
 }
 
-// "__updcf__.tmp" beside the settings files.
-bool UpdateCheck_DownloadTarget(BW_Location& target) {
+// The running check's file in the settings folder: a name of its own, so that
+// checks of several hosts or add-ons sharing the folder never meet in one
+// file.
+BW_Location sCheckFile;
+
+// "__updcf__-XXXXXXXXXXXXXXXX.tmp" beside the settings files, sixteen random
+// hexadecimal digits: no other check picks it, and nobody can put a link
+// there beforehand.
+bool UpdateCheck_NewDownloadTarget(BW_Location& target) {
     if (BW_AddonSettings_GetLocation(BW_AddonSettings_ThisAddon, target) != 0)
         return false;
-    target.SetLastName(BW_AddonUpdate_VersionsFileName);
+    std::random_device device;
+    const unsigned long long token =
+        (static_cast<unsigned long long>(device()) << 32) ^ static_cast<unsigned long long>(device());
+    char name[40];
+    std::snprintf(name, sizeof name, "__updcf__-%016llx.tmp", token);
+    target.SetLastName(name);
     return true;
+}
+
+// The name earlier releases downloaded to: what a check of theirs left there
+// goes, the entry itself (a link is removed, never what it leads to).
+void UpdateCheck_RemoveOldFile(const BW_Location& target) {
+    BW_Location old = target;
+    old.SetLastName(BW_AddonUpdate_VersionsFileName);
+    BW_File::Delete(old);
+}
+
+// Whether the settings folder takes a new file, which the download needs:
+// one made there exclusively and removed at once.
+bool UpdateCheck_FolderTakesFiles(const BW_Location& target) {
+    BW_File probe;
+    if (probe.OpenTemporary(target) != BW_File::Result_Success)
+        return false;
+    BW_Location made;
+    probe.GetLocation(made);
+    probe.Close();
+    BW_File::Delete(made);
+    return true;
+}
+
+void UpdateCheck_RemoveFile() {
+    if (sCheckFile.data != nullptr && sCheckFile.length > 0)
+        BW_File::Delete(sCheckFile);
+    sCheckFile.SetToNullString();
 }
 
 long UpdateCheck_Now() {
@@ -61,16 +102,9 @@ void UpdateCheck_ShowWindow() {
 }
 
 void UpdateCheck_Evaluate() {
-    BW_Location target;
-    if (!UpdateCheck_DownloadTarget(target)) {
-        UpdateCheck_Fail();
-        return;
-    }
-    BW_String text;
-    const int result = BW_AddonUpdate_JudgeFile(target, sCurrentAddonVersion, text, nullptr, nullptr);
-    text.SetToNullString();
+    const int result = BW_AddonUpdate_JudgeFile(sCheckFile, sCurrentAddonVersion, nullptr, nullptr);
     // The file is only the carrier of this one evaluation.
-    BW_File::Delete(target);
+    UpdateCheck_RemoveFile();
     // An error page, random bytes, a text without any version line: the
     // check learnt nothing, which is no "up to date".
     if (result != BW_AddonUpdate_UpToDate && result != BW_AddonUpdate_UpdateAvailable) {
@@ -99,6 +133,7 @@ int BW_AddonUpdate_UpdateCallBack(BW_URL_Message message, double, void*) {
         break;
     case BW_URL_Failed:
         sUpdateDownloading = false;
+        UpdateCheck_RemoveFile();
         UpdateCheck_Fail();
         break;
     case BW_URL_Completed:
@@ -128,6 +163,7 @@ void BW_AddonUpdate_StopDownload() {
         return;
     sUpdateDownloading = false;
     BW_General::URLDownloadStop(BW_AddonUpdate_UpdateCallBack, nullptr);
+    UpdateCheck_RemoveFile();
 }
 
 BW_String BW_AddonUpdate_LastCheckKey() {
@@ -163,18 +199,18 @@ bool BW_AddonUpdate_CheckForUpdate(bool calledByUser, const BW_String& currentVe
     if (UpdateCheck_IsEmpty(sCurrentAddonVersion))
         return false;
     BW_Location target;
-    if (!UpdateCheck_DownloadTarget(target)) {
+    if (!UpdateCheck_NewDownloadTarget(target)) {
         // No settings folder can be found or made (a file in its place): say so.
         BW_AddonSettings_ShowNotSavedAlert();
         return false;
     }
+    UpdateCheck_RemoveOldFile(target);
     // The download is kept beside the settings: a folder that takes no new
     // file is the settings folder's fault, not the connection's.
-    if (BW_File::WriteBin(target, nullptr, 0, false, true) != BW_File::Result_Success) {
+    if (!UpdateCheck_FolderTakesFiles(target)) {
         BW_AddonSettings_ShowNotSavedAlert();
         return true;
     }
-    BW_File::Delete(target);
 
     const BW_String url = BW_AddonUpdate_GetServerAddress() + BW_AddonUpdate_VersionsPath;
     if (!BW_General::URLDownload(url, target, BW_AddonUpdate_UpdateCallBack, nullptr,
@@ -182,6 +218,7 @@ bool BW_AddonUpdate_CheckForUpdate(bool calledByUser, const BW_String& currentVe
         UpdateCheck_Alert(kEntryCheckFailed);
         return true;
     }
+    sCheckFile = target;
     // The window of an earlier check (hidden, or showing its result) gives
     // way to this check's: one window, named by sIDUpdateDialog. Closed
     // before this check counts as running, which its closing would stop.
@@ -214,7 +251,7 @@ bool BW_AddonUpdate_AutoUpdate(const BW_String& currentVersion, const BW_String&
         BW_AddonSettings_LoadSetSave(BW_AddonSettings_ThisAddon, BW_AddonUpdate_AutoUpdateKey, "1", true);
         return true;
     }
-    if (BW_String::ToLong(stored.ToCStr(BW_String::Encoding_Default).data) != 1)
+    if (BW_String::ToLong(stored.ToCStr(BW_String::Encoding_Default).data) != BW_AddonUpdate_AutoUpdateOn)
         return true;
     return BW_AddonUpdate_CheckForUpdate(false, currentVersion, libraryName);
 }

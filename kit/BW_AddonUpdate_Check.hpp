@@ -21,8 +21,11 @@ enum {
 // clock: 14 days.
 const long BW_AddonUpdate_AutoInterval = 1209600;
 
-// The file downloaded into the settings folder ("__updcf__.tmp") is named
-// in BW_AddonUpdate_Versions.hpp; the versions file on the update server:
+// Each check downloads into a file of its own in the settings folder
+// ("__updcf__-" and sixteen random hexadecimal digits, ".tmp"), so that
+// checks of several hosts or add-ons sharing the folder never meet; what
+// lies at the fixed name of earlier releases (BW_AddonUpdate_Versions.hpp)
+// is removed, never written through. The versions file on the update server:
 extern const char BW_AddonUpdate_VersionsPath[];
 
 // "LastUpdateCheck_220": the key of the time (seconds since 1970, UTC) at

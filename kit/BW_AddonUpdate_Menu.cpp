@@ -59,15 +59,16 @@ bool BW_AddonUpdate_SwitchAutoUpdateValue(short menuResID, short itemIndex) {
 bool BW_AddonUpdate_SetMenuUpdateCheck(short menuResID, short itemIndex) {
     const BW_String stored =
         BW_AddonSettings_Get(BW_AddonSettings_ThisAddon, BW_AddonUpdate_AutoUpdateKey, true);
-    const long state =
-        stored.length == 0 ? 1 : BW_String::ToLong(stored.ToCStr(BW_String::Encoding_Default).data);
+    long state = BW_AddonUpdate_AutoUpdateOn;
+    if (stored.length > 0)
+        state = BW_String::ToLong(stored.ToCStr(BW_String::Encoding_Default).data);
     for (int menu = menuResID; menu <= LastMenu(menuResID); ++menu) {
         GSFlags flags = 0;
         if (!GetItemFlags(menu, itemIndex, flags))
             continue;
-        if (state == 0)
+        if (state == BW_AddonUpdate_AutoUpdateOff)
             flags &= ~API_MenuItemChecked;
-        else if (state == 1)
+        else if (state == BW_AddonUpdate_AutoUpdateOn)
             flags |= API_MenuItemChecked;
         SetItemFlags(menu, itemIndex, flags);
     }

@@ -8,6 +8,8 @@
 // The key of the switch in this add-on's settings: "1" the automatic check
 // is on, "0" it is off; missing or empty counts as on.
 extern const char BW_AddonUpdate_AutoUpdateKey[];
+// The switch's two values, stored as their decimal text.
+enum { BW_AddonUpdate_AutoUpdateOff = 0, BW_AddonUpdate_AutoUpdateOn = 1 };
 
 // Turns the check mark of each installed item over and stores the new state
 // ("1" checked, "0" not) at once. Always true.

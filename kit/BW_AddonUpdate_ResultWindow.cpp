@@ -78,8 +78,8 @@ short ResultWindow_Click(short dialId, short item) {
         DGModelessClose(dialId);
         BW_General::LaunchURLByPath(ResultWindow_DownloadPage(item == kItemDownloadLibrary));
         return item;
-    case -1:
-        return -1;
+    case DG_NO_ITEM:
+        return DG_NO_ITEM;
     default:
         return 0;
     }

@@ -1,5 +1,6 @@
 // One line of the versions file: its classification, and its decomposition
 // into an add-on or library record.
+#include "BW_AddonUpdate_Fields.hpp"
 #include "BW_AddonUpdate_Versions.hpp"
 
 #include "BW_Resource.hpp"
@@ -12,31 +13,6 @@ BW_String VersionLine_Field(const BW_List<BW_String>& fields, long i) {
     if (i >= fields.count || fields[i].data == nullptr)
         return BW_String("");
     return fields[i];
-}
-
-bool VersionLine_IsDigit(BW_Char unit) {
-    return unit >= '0' && unit <= '9';
-}
-
-// Every character of s from start, count of them as far as s reaches, is a
-// digit; an empty piece passes.
-bool VersionLine_AllDigits(const BW_String& s, unsigned int start, unsigned int count) {
-    for (unsigned int i = start; i < s.length && i - start < count; ++i)
-        if (!VersionLine_IsDigit(s.data[i]))
-            return false;
-    return true;
-}
-
-// The character at position i is '-' or '/'; a position beyond the end
-// holds no character.
-bool VersionLine_IsDateSeparator(const BW_String& s, unsigned int i) {
-    return i < s.length && (s.data[i] == '-' || s.data[i] == '/');
-}
-
-// DD/MM/YYYY or DD-MM-YYYY, without looking at the length.
-bool VersionLine_LooksLikeDate(const BW_String& s) {
-    return VersionLine_IsDateSeparator(s, 2) && VersionLine_IsDateSeparator(s, 5) &&
-           VersionLine_AllDigits(s, 0, 2) && VersionLine_AllDigits(s, 3, 2) && VersionLine_AllDigits(s, 6, 4);
 }
 
 // The piece of s from start, count units as far as s reaches.
@@ -88,7 +64,7 @@ BW_AddonUpdate_Addon& BW_AddonUpdate_Addon::operator=(const BW_AddonUpdate_Addon
     isEdu = other.isEdu;
     languages.Reset();
     for (long i = 0; i < other.languages.count; ++i)
-        languages.AddData(other.languages[i], -1);
+        languages.AddData(other.languages[i], BW_List_Append);
     text = other.text;
     inSE = other.inSE;
     inSuite = other.inSuite;
@@ -101,31 +77,9 @@ BW_AddonUpdate_Library::BW_AddonUpdate_Library()
 BW_AddonUpdate_Message::BW_AddonUpdate_Message() : dateFrom(""), dateTo(""), text(""), link("") {}
 
 int BW_AddonUpdate_CheckVersionFormat(BW_List<BW_String>& fields) {
-    if (fields.count < 2)
-        return BW_AddonUpdate_NotVersionLine;
-    // A date in the second field makes a library line, whatever follows.
-    const BW_String second = VersionLine_Field(fields, 1);
-    if (second.length == 10 && VersionLine_LooksLikeDate(second))
-        return BW_AddonUpdate_LibraryLine;
-    if (fields.count < 4)
-        return BW_AddonUpdate_NotVersionLine;
-
-    BW_List<BW_String> parts;
-    second.Split(parts, '.');
-    if (parts.count < 4)
-        return BW_AddonUpdate_NotVersionLine;
-    for (long i = 0; i < 4; ++i)
-        if (!VersionLine_AllDigits(VersionLine_Field(parts, i), 0, ~0u))
-            return BW_AddonUpdate_NotVersionLine;
-
-    const BW_String host = VersionLine_Field(fields, 2);
-    if (!host.StartsWith(BW_String("(AC"), 0) || host.data[host.length - 1] != ')' ||
-        !VersionLine_AllDigits(host, 3, host.length - 4))
-        return BW_AddonUpdate_NotVersionLine;
-
-    if (!VersionLine_LooksLikeDate(VersionLine_Field(fields, 3)))
-        return BW_AddonUpdate_NotVersionLine;
-    return BW_AddonUpdate_AddonLine;
+    BW_AddonUpdate_Fields pieces;
+    pieces.Take(fields);
+    return BW_AddonUpdate_ClassifyFields(pieces);
 }
 
 BW_String BW_AddonUpdate_FormatDate(BW_String& date) {
@@ -172,7 +126,7 @@ void BW_AddonUpdate_SplitAddonVersion(BW_String line, BW_AddonUpdate_Addon& addo
         } else {
             for (short language = 0; language < BW_LanguageCount; ++language) {
                 if (BW_String::CompareIgnoreCase(option, 0, gBW_Languages_Suffixes[language], 0, 0) == 0) {
-                    addon.languages.AddData(language, -1);
+                    addon.languages.AddData(language, BW_List_Append);
                     break;
                 }
             }

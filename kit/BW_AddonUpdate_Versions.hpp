@@ -109,14 +109,15 @@ void BW_AddonUpdate_ReadVersionsLines(BW_List<BW_String>& lines, BW_List<BW_Addo
 // The lines of a versions file at location: UTF-8 unless a byte-order mark
 // says otherwise. 0, or BW_File's code of the failure (lines untouched).
 int BW_AddonUpdate_ReadVersionsText(const BW_Location& location, BW_List<BW_String>& lines);
-// Reads the downloaded versions file, "__updcf__.tmp" in the settings
-// folder, into the three lists. False only when the folder or the file is
-// not available; the file is left in place.
+// Reads the versions file "__updcf__.tmp" in the settings folder (the name
+// the update check downloaded to in earlier releases) into the three lists.
+// False only when the folder or the file is not available; the file is left
+// in place.
 bool BW_AddonUpdate_ReadVersionsFile(BW_List<BW_AddonUpdate_Message>& messages,
                                      BW_List<BW_AddonUpdate_Addon>& addons,
                                      BW_List<BW_AddonUpdate_Library>& libraries);
 
-// The name of the downloaded versions file in the settings folder.
+// That fixed name in the settings folder.
 extern const char BW_AddonUpdate_VersionsFileName[];
 
 // --- the update rule -------------------------------------------------------------
@@ -172,3 +173,8 @@ int BW_AddonUpdate_ReadCheckedText(const BW_Location& location, BW_String& text)
 // read. Never throws: running out of memory is a file that cannot be read.
 int BW_AddonUpdate_JudgeFile(const BW_Location& location, const BW_String& installedVersion, BW_String& text,
                              long* firstOffer, int* readResult);
+// The same verdict without the text, as the update check takes it: the
+// file's bytes are read whole and their text a piece at a time (in UTF-8
+// and the 8-bit encodings), and the reading ends where the verdict is known.
+int BW_AddonUpdate_JudgeFile(const BW_Location& location, const BW_String& installedVersion, long* firstOffer,
+                             int* readResult);

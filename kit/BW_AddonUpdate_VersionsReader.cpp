@@ -1,6 +1,7 @@
 // Reading a versions file: the lines in order, each entry with the text
 // lines that follow it, into the lists of messages, add-ons and libraries;
 // and a file's text as the publisher's checker and the update check read it.
+#include "BW_AddonUpdate_Judge.hpp"
 #include "BW_AddonUpdate_Versions.hpp"
 
 #include "BW_File.hpp"
@@ -90,7 +91,7 @@ void BW_AddonUpdate_ReadVersionsLines(BW_List<BW_String>& lines, BW_List<BW_Addo
             } else {
                 message.text = text;
             }
-            messages.AddData(message, -1);
+            messages.AddData(message, BW_List_Append);
             VersionsReader_TellEntry(proc, userData, lines, entry, index, BW_AddonUpdate_LineMessage);
             continue;
         }
@@ -100,7 +101,7 @@ void BW_AddonUpdate_ReadVersionsLines(BW_List<BW_String>& lines, BW_List<BW_Addo
             BW_AddonUpdate_Library library;
             BW_AddonUpdate_SplitLibVersion(lines[index], library);
             library.text = BW_AddonUpdate_ReadText(index, lines);
-            libraries.AddData(library, -1);
+            libraries.AddData(library, BW_List_Append);
             VersionsReader_TellEntry(proc, userData, lines, entry, index, BW_AddonUpdate_LineLibrary);
             break;
         }
@@ -108,7 +109,7 @@ void BW_AddonUpdate_ReadVersionsLines(BW_List<BW_String>& lines, BW_List<BW_Addo
             BW_AddonUpdate_Addon addon;
             BW_AddonUpdate_SplitAddonVersion(lines[index], addon);
             addon.text = BW_AddonUpdate_ReadText(index, lines);
-            addons.AddData(addon, -1);
+            addons.AddData(addon, BW_List_Append);
             VersionsReader_TellEntry(proc, userData, lines, entry, index, BW_AddonUpdate_LineAddon);
             break;
         }
@@ -121,7 +122,7 @@ void BW_AddonUpdate_ReadVersionsLines(BW_List<BW_String>& lines, BW_List<BW_Addo
 
 int BW_AddonUpdate_ReadVersionsText(const BW_Location& location, BW_List<BW_String>& lines) {
     BW_File file;
-    int result = file.Open(location, 0);
+    int result = file.Open(location, BW_File_OpenRead);
     if (result != BW_File::Result_Success)
         return result;
     BW_String text;
@@ -134,8 +135,9 @@ int BW_AddonUpdate_ReadVersionsText(const BW_Location& location, BW_List<BW_Stri
     return BW_File::Result_Success;
 }
 
-int BW_AddonUpdate_ReadCheckedText(const BW_Location& location, BW_String& text) {
-    unsigned long size = 0;
+int BW_AddonUpdate_ReadCheckedBytes(const BW_Location& location, std::unique_ptr<char[]>& bytes,
+                                    unsigned long& size) {
+    size = 0;
     bool exists = false;
     int result = BW_File::ReadBin(location, nullptr, &size, &exists, 0);
     if (result != BW_File::Result_Success)
@@ -144,9 +146,7 @@ int BW_AddonUpdate_ReadCheckedText(const BW_Location& location, BW_String& text)
         return BW_File::Result_NotFound;
     if (size > BW_AddonUpdate_MaxVersionsFileBytes)
         return BW_AddonUpdate_TextTooLarge;
-    // Decoded straight from this buffer into text: one copy of the text in
-    // memory besides the bytes, not two.
-    const std::unique_ptr<char[]> bytes(new (std::nothrow) char[size > 0 ? size : 1]);
+    bytes.reset(new (std::nothrow) char[size > 0 ? size : 1]);
     if (!bytes)
         return BW_AddonUpdate_TextNoMemory;
     unsigned long read = size;
@@ -154,9 +154,19 @@ int BW_AddonUpdate_ReadCheckedText(const BW_Location& location, BW_String& text)
     // A file that grew meanwhile is read no further than the limit allows.
     if (result == BW_File::Result_Success && read > size)
         result = BW_AddonUpdate_TextTooLarge;
+    size = read;
+    return result;
+}
+
+int BW_AddonUpdate_ReadCheckedText(const BW_Location& location, BW_String& text) {
+    // Decoded straight from this buffer into text: one copy of the text in
+    // memory besides the bytes, not two.
+    std::unique_ptr<char[]> bytes;
+    unsigned long size = 0;
+    int result = BW_AddonUpdate_ReadCheckedBytes(location, bytes, size);
     text.SetToNullString();
     if (result == BW_File::Result_Success) {
-        BW_String::TextToString(text, bytes.get(), static_cast<unsigned int>(read), true,
+        BW_String::TextToString(text, bytes.get(), static_cast<unsigned int>(size), true,
                                 BW_String::Encoding_Default);
         if (text.data == nullptr)
             result = BW_AddonUpdate_TextNotDecoded;

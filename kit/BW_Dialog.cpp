@@ -37,7 +37,7 @@ bool BW_Dialog::SaveFile(BW_Location& result, const BW_String& typeDescription, 
     const FTM::FileType type(Bytes(description), Bytes(extensions), FTM::FourCC("GSAC"),
                              static_cast<unsigned int>(fileTypeCode), kFileTypeIcon, nullptr, nullptr, true);
     BW_List<FTM::GeneralID> types;
-    types.AddData(manager.AddType(type, FTM::RootGroup), -1);
+    types.AddData(manager.AddType(type, FTM::RootGroup), BW_List_Append);
 
     if (defaultPath.data == nullptr)
         return SaveFile(result, nullptr, nullptr, title, &types, nullptr);

@@ -9,9 +9,13 @@
 
 class BW_Dialog {
 public:
+    // The kind of alert every alert of the add-on is: a plain one, without
+    // the host's information, warning or error picture.
+    enum { Alert_Plain = -1 };
+
     // A modal alert with one button labelled with the common table's "OK"
     // (entry 64); returns when the user has closed it. Every alert of the
-    // add-on uses kind -1; a single message goes as the large text.
+    // add-on is an Alert_Plain; a single message goes as the large text.
     static void ShowAlert(short kind, const BW_String& title, const BW_String& largeText,
                           const BW_String& smallText);
 

@@ -7,6 +7,10 @@
 #include "BW_Language.hpp"
 #include "BW_Resource.hpp"
 
+#if ORVA_HOST_EXTENSIONS
+#include "HostExtensions.hpp"
+#endif
+
 namespace {
 
 enum : short { kItemOK = 1, kItemCancel = 2, kItemList = 3, kItemNote = 6 };
@@ -23,6 +27,22 @@ const short kRowHeight = 30;
 
 BW_Dlg_Language_Data* DataOf(DGUserData userData) {
     return reinterpret_cast<BW_Dlg_Language_Data*>(userData);
+}
+
+// The data of the language dialog BW_Dlg_Language is running, if any.
+BW_Dlg_Language_Data* sRunningData = nullptr;
+
+// Whether the callback is called for the language dialog: a dialog built
+// from its resource, or, where the host cannot tell which resource a dialog
+// was built from, the one BW_Dlg_Language opened with these data.
+bool IsLanguageDialog(short dialId, const BW_Dlg_Language_Data* data) {
+#if ORVA_HOST_EXTENSIONS
+    (void)data;
+    return DGGetDialogResourceId(dialId) == BW_ResID_LanguageDialog;
+#else
+    (void)dialId;
+    return data == sRunningData;
+#endif
 }
 
 // The entry of the common string table in the current language.
@@ -60,7 +80,7 @@ void FillList(short dialId, BW_Dlg_Language_Data& data) {
     for (short language = 0; language < BW_LanguageCount; ++language) {
         if (!IsOffered(offered, language))
             continue;
-        data.langIndexes.AddData(language, -1);
+        data.langIndexes.AddData(language, BW_List_Append);
         ++rows;
         // The picture alone names the language.
         DGListInsertItem(dialId, kItemList, rows);
@@ -136,7 +156,7 @@ short Click(short dialId, short item, const BW_Dlg_Language_Data& data) {
 short BW_Dlg_Language_CallBack(short message, short dialId, short item, DGUserData userData,
                                DGMessageData /*msgData*/) {
     BW_Dlg_Language_Data* data = DataOf(userData);
-    if (data == nullptr || DGGetDialogResourceId(dialId) != BW_ResID_LanguageDialog)
+    if (data == nullptr || !IsLanguageDialog(dialId, data))
         return 0;
     switch (message) {
     case DG_MSG_INIT:
@@ -160,8 +180,11 @@ bool BW_Dlg_Language(const BW_String& text) {
     data.text = text;
     data.languageAtOpening = gBW_Language;
     const GSResModule module = ACAPI_GetOwnResModule();
+    BW_Dlg_Language_Data* const outer = sRunningData;
+    sRunningData = &data;
     const short result = DGModalDialog(module, BW_ResID_LanguageDialog, module, BW_Dlg_Language_CallBack,
                                        reinterpret_cast<DGUserData>(&data));
+    sRunningData = outer;
     // A dialog closed neither by OK nor by Cancel (or one that could not be
     // run) must not leave a previewed language behind.
     if (result != kItemOK)

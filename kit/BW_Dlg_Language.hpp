@@ -29,6 +29,9 @@ struct BW_Dlg_Language_Data {
 bool BW_Dlg_Language(const BW_String& text);
 
 // The dialog's callback; userData is a BW_Dlg_Language_Data*. It answers
-// only for the language dialog and returns 0 for any other.
+// only for the language dialog and returns 0 for any other. Built without
+// the host extensions (ORVA_HOST_EXTENSIONS=OFF), where the host cannot tell
+// which resource a dialog was built from, the language dialog is the one
+// BW_Dlg_Language is running.
 short BW_Dlg_Language_CallBack(short message, short dialId, short item, DGUserData userData,
                                DGMessageData msgData);

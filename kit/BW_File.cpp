@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -26,11 +27,11 @@ int BW_File_ResultOf(GSErrCode err) {
 }
 
 bool BW_File_IsValidMode(const BW_File_OpenMode& mode) {
-    return mode >= 0 && mode <= 4;
+    return mode >= BW_File_OpenRead && mode <= BW_File_OpenAppend;
 }
 
 // Opens a host file object in mode, creating a missing file for every mode
-// but 0 (read).
+// but BW_File_OpenRead.
 GSErrCode BW_File_OpenHost(IO::File& file, int mode) {
     if (file.GetStatus() != NoError)
         return file.GetStatus();
@@ -79,7 +80,7 @@ int BW_File::Open(const BW_Location& location, const BW_File_OpenMode& mode) {
     // no file.
     if (!BW_File_IsValidMode(mode))
         return Result_Failed;
-    hostFile = new IO::File(location, mode == 0 ? IO::File::Fail : IO::File::Create);
+    hostFile = new IO::File(location, mode == BW_File_OpenRead ? IO::File::Fail : IO::File::Create);
     return BW_File_ResultOf(BW_File_OpenHost(*hostFile, mode));
 }
 
@@ -147,6 +148,21 @@ int BW_File::WriteFullText(const BW_String& text, BW_String::Encoding enc, bool 
     return Result_Success;
 }
 
+int BW_File::OpenTemporary(const BW_Location& location) {
+    THIS_Release();
+    GSErrCode err = NoError;
+    std::unique_ptr<IO::File> made = IO::File::CreateTemporary(location, &err);
+    hostFile = made.release();
+    return BW_File_ResultOf(err);
+}
+
+bool BW_File::GetLocation(BW_Location& location) const {
+    if (hostFile == nullptr)
+        return false;
+    location.Set(hostFile->GetLocation());
+    return true;
+}
+
 int BW_File::WriteBin(const char* data, unsigned long size) {
     if (hostFile == nullptr)
         return Result_NoFile;
@@ -166,7 +182,7 @@ int BW_File::Close() {
 int BW_File::ReadFullText(const BW_Location& location, BW_String& text, bool detect,
                           BW_String::Encoding enc) {
     BW_File file;
-    const int opened = file.Open(location, 0);
+    const int opened = file.Open(location, BW_File_OpenRead);
     if (opened != Result_Success)
         return opened;
     return file.ReadFullText(text, detect, enc);
@@ -175,7 +191,7 @@ int BW_File::ReadFullText(const BW_Location& location, BW_String& text, bool det
 int BW_File::WriteFullText(const BW_Location& location, const BW_String& text, BW_String::Encoding enc,
                            bool withBOM, bool append) {
     BW_File file;
-    const int opened = file.Open(location, append ? 4 : 2);
+    const int opened = file.Open(location, append ? BW_File_OpenAppend : BW_File_OpenWrite);
     if (opened != Result_Success)
         return opened;
     const int result = file.WriteFullText(text, enc, withBOM, nullptr);
@@ -282,6 +298,33 @@ int BW_File::ReplaceBin(const BW_Location& location, const char* data, long size
     if (size < 0 || (data == nullptr && size > 0))
         return Result_Failed;
     return BW_File_ResultOf(IO::FileSystem::ReplaceFile(location, data, static_cast<std::size_t>(size)));
+}
+
+int BW_File::ReplaceWithFile(const BW_Location& location, const BW_Location& replacement) {
+    return BW_File_ResultOf(IO::FileSystem::ReplaceWithFile(location, replacement));
+}
+
+int BW_File::GetEntry(const BW_Location& location, int* entry) {
+    if (entry == nullptr)
+        return Result_Failed;
+    IO::Location parent = location;
+    IO::Name name;
+    GSErrCode err = parent.MoveLastLocalName(&name);
+    if (err != NoError)
+        return BW_File_ResultOf(err);
+    IO::Folder folder(parent);
+    IO::Folder::EntryType type = IO::Folder::OtherEntry;
+    err = folder.GetStatus();
+    if (err == NoError)
+        err = folder.GetType(name, &type);
+    if (err == IO::ErrorEntryNotFound) {
+        *entry = Entry_None;
+        return Result_Success;
+    }
+    if (err != NoError)
+        return BW_File_ResultOf(err);
+    *entry = type == IO::Folder::FileEntry ? Entry_File : Entry_Other;
+    return Result_Success;
 }
 
 bool BW_File::Delete(const BW_Location& location) {

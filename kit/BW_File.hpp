@@ -11,16 +11,25 @@
 //   6 any other failure: another host error, an open mode outside 0..4, a
 //     file that must already exist and does not, text that does not decode
 //     or encode in the encoding asked for, a missing buffer
+//
+// Writers answer a failed close too: a file system may report only there
+// that the bytes did not reach the disk.
 #pragma once
 
 #include "BW_Location.hpp"
 #include "BW_String.hpp"
 #include "IO.hpp"
 
-// 0 read (a missing file is not created), 2 write the whole file (emptied
-// first), 4 append; 1 read and write keeping the content, 3 read and write
-// emptied first. Every mode but 0 creates a missing file.
+// How BW_File::Open opens a file, passed to the host as it is. Every mode
+// but BW_File_OpenRead creates a missing file.
 typedef int BW_File_OpenMode;
+enum {
+    BW_File_OpenRead = 0,             // read; a missing file is not created
+    BW_File_OpenReadWrite = 1,        // read and write, the content kept
+    BW_File_OpenWrite = 2,            // write the whole file, emptied first
+    BW_File_OpenReadWriteEmptied = 3, // read and write, emptied first
+    BW_File_OpenAppend = 4            // write, every write after the content
+};
 
 class BW_File {
 public:
@@ -40,14 +49,25 @@ public:
     // Closes the host file when it is open.
     ~BW_File();
 
+    // The mode is checked before the host file is made: a refused mode
+    // creates no file.
     int Open(const BW_Location& location, const BW_File_OpenMode& mode);
     // The whole open file decoded into text (see BW_String::TextToString);
-    // text is left alone on any failure.
+    // text is left alone on any failure, 6 when the bytes do not decode in
+    // the encoding settled on.
     int ReadFullText(BW_String& text, bool detect, BW_String::Encoding enc);
     // text in enc at the file's position, after enc's byte-order mark when
     // withBOM is set; written, when given, receives the bytes written (on
-    // success only).
+    // success only). 6 when the text cannot be encoded at all (encodings 0
+    // and 1).
     int WriteFullText(const BW_String& text, BW_String::Encoding enc, bool withBOM, unsigned long* written);
+
+    // Opens a new file of its own beside the file at location, in the same
+    // folder, for writing (see IO::File::CreateTemporary): no existing entry,
+    // a link included, is ever opened. Its location is then GetLocation's.
+    int OpenTemporary(const BW_Location& location);
+    // The location of the file held; false when it holds none.
+    bool GetLocation(BW_Location& location) const;
 
     // size raw bytes at the file's position.
     int WriteBin(const char* data, unsigned long size);
@@ -63,8 +83,9 @@ public:
                              bool withBOM, bool append);
 
     // Reads *size bytes (the whole file when *size is 0) from offset into
-    // buffer and sets *size to the count read. A missing file sets *exists
-    // (when given) to false and answers 0 with *size unchanged. With no
+    // buffer and sets *size to the count read. A missing file ("not found"
+    // only: a file kept out of reach answers its code) sets *exists (when
+    // given) to false and answers 0 with *size unchanged. With no
     // buffer nothing is read and *size receives the file's length. On any
     // failure *size is left as it was.
     static int ReadBin(const BW_Location& location, char* buffer, unsigned long* size, bool* exists,
@@ -83,6 +104,24 @@ public:
     // symbolic link the file it leads to is replaced and the link stays; a
     // link to something that is no regular file (/dev/null) answers 6.
     static int ReplaceBin(const BW_Location& location, const char* data, long size);
+    // Puts the file at replacement (one of the same folder, such as an
+    // OpenTemporary file, closed) in the place of location in one step: the
+    // entry there is replaced, never written through, and keeps its
+    // permissions. A folder, a device or a pipe at location answers 6 and
+    // nothing changes.
+    static int ReplaceWithFile(const BW_Location& location, const BW_Location& replacement);
+
+    // What is at a location, its symbolic links followed.
+    enum Entry {
+        Entry_None = 0, // nothing (a link to nothing included)
+        Entry_File = 1, // a regular file
+        Entry_Other = 2 // a folder, a device, a pipe, a socket
+    };
+    // *entry receives the BW_File::Entry at location; the code of the
+    // failure when the file system cannot tell (a folder that may not be
+    // searched).
+    static int GetEntry(const BW_Location& location, int* entry);
+
     // The code of a host file error, as every operation here folds it.
     static int ResultOf(GSErrCode err);
     // True when the file (or empty folder) was deleted.

@@ -17,7 +17,7 @@ bool BW_FullLibraryLookup_Result(long index, bool showAlert, const BW_String& al
         return false;
     const BW_String text =
         alertText.length > 0 ? alertText : BW_Resource_GetCommonString(sPartNotFoundString);
-    BW_Dialog::ShowAlert(-1, BW_String(""), text, BW_String(""));
+    BW_Dialog::ShowAlert(BW_Dialog::Alert_Plain, BW_String(""), text, BW_String(""));
     return false;
 }
 

@@ -12,9 +12,9 @@
 enum BW_URL_Message {
     BW_URL_Connected = 0, // the server answered with success (2xx); the file is made next (fraction 0.0)
     BW_URL_Failed = 1,    // no answer, another status, an error, a failed write, too many bytes or the
-                          // time-out; final, and the file the download made is gone (0.0)
+                          // time-out; final, the download's own file is gone, the destination as it was (0.0)
     BW_URL_Progress = 2,  // a chunk was read and written (always 0.5)
-    BW_URL_Completed = 3  // the whole body is in the file, closed; final (0.0)
+    BW_URL_Completed = 3  // the whole body is at the destination, closed; final (0.0)
 };
 
 // The answer to BW_URL_Connected that abandons the download; the answers to
@@ -28,17 +28,23 @@ class BW_General {
 public:
     // --- HTTP download ---------------------------------------------------------
 
-    // Starts an HTTP GET of url whose body goes into the file at destination,
-    // created or emptied when the server has answered with a status of 200 to
-    // 299 (after redirects; a redirect from https to http is refused). The
+    // Starts an HTTP GET of url whose body is to replace the file at
+    // destination (the file its links lead to; made when missing). The body
+    // goes into a new file of the download's own beside it, made when the
+    // server has answered with a status of 200 to 299 (after redirects; a
+    // redirect from https to http is refused), which takes the destination's
+    // place in one step once the body is whole; until then, and for good when
+    // the download does not complete, the destination keeps what it held. The
     // transfer runs on the main run loop; callBack (may be null) then receives
     // BW_URL_Connected, a BW_URL_Progress per chunk and exactly one of
     // BW_URL_Completed or BW_URL_Failed, unless it abandons the download at
     // BW_URL_Connected. Any other status, a failed write or more than maxBytes
-    // of body (0: no limit) is BW_URL_Failed, which removes the file the
-    // download made, as a stop does. The whole transfer has 60 seconds.
-    // False, with no callback ever and nothing left running, when it cannot
-    // start (an empty or unusable URL).
+    // of body (0: no limit; counted decoded, as a compressed body unpacks) is
+    // BW_URL_Failed, which removes the download's own file, as a stop does.
+    // The whole transfer has 60 seconds. False, with no callback ever and
+    // nothing left running, when it cannot start: an empty or unusable URL,
+    // or a destination that is there and is no regular file (a device, a
+    // pipe, a folder).
     static bool URLDownload(const BW_String& url, const BW_Location& destination, BW_URL_CallBack callBack,
                             void* userData);
     static bool URLDownload(const BW_String& url, const BW_Location& destination, BW_URL_CallBack callBack,
@@ -47,11 +53,11 @@ public:
     // response, or 0 while none has come (no connection, no answer).
     static int URLDownloadHTTPStatus();
     // Ends the running downloads started with callBack and userData, with no
-    // further message, and removes the files they made. True when there was
-    // one.
+    // further message, and removes the files of their own they were writing.
+    // True when there was one.
     static bool URLDownloadStop(BW_URL_CallBack callBack, void* userData);
     // Ends every download still running, with no further message to its
-    // callback, removes the files they made, and leaves nothing of them on
+    // callback, removes the files of their own, and leaves nothing of them on
     // the run loop: for an add-on about to be unloaded, whose callbacks must
     // not outlive its code.
     static void URLDownloadStopAll();

@@ -1,5 +1,8 @@
 // The language preference: the user's choice of language, kept in a
-// settings store as a three-letter suffix, read into gBW_Language.
+// settings store as a three-letter suffix under "Language_str" (older
+// releases kept an index under "Language", which is still read), read into
+// gBW_Language. The store is the add-on's own when it keeps a language of
+// its own, the suite-wide one otherwise.
 #pragma once
 
 // While true, the menu's language command opens no dialog.
@@ -20,5 +23,7 @@ void BW_Language_CheckSupportedLanguage();
 // Tells the host to show this add-on's resources (the fixed texts of its
 // dialogs) in gBW_Language, so that every window of the add-on speaks one
 // language. Read, Write and the language dialog call it whenever they
-// change gBW_Language.
+// change gBW_Language. A host extension: built without the extensions
+// (ORVA_HOST_EXTENSIONS=OFF), or on a host that lacks it, it does nothing
+// and those texts come in the host's language.
 void BW_Language_TellHost();

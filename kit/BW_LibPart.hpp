@@ -28,7 +28,8 @@ public:
     // By the base name of a part file: from after the last "/" up to the last
     // "."; empty (and not found) when the last "." comes before the last "/".
     static bool LibPart(const BW_Location& file, API_LibTypeID type, API_LibPart& libPart);
-    // The part at that index.
+    // The part at that index; false, without asking the host, for an index
+    // the record's 32-bit field cannot hold.
     static bool LibPart(const long& index, API_LibPart& libPart);
 
     // The index of the part of that name (as LibPart by name), or -1.

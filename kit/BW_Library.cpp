@@ -6,6 +6,9 @@
 
 namespace {
 
+// The host's index of the embedded library when the project has none.
+const Int32 kNoEmbeddedLibrary = -1;
+
 bool BW_Library_AddToProject(const IO::Location& folder) {
     IO::Location added = folder;
     return ACAPI_Environment(APIEnv_AddLibrariesID, &added) == NoError;
@@ -27,11 +30,13 @@ bool BW_Library_IsFullLibrary(const BW_Location& library, const BW_Location& ful
 bool BW_Library::Libraries(BW_List<BW_Location>& libraries) {
     libraries.Reset();
     API_LibraryList list;
-    Int32 embedded = -1;
+    Int32 embedded = kNoEmbeddedLibrary;
     if (ACAPI_Environment(APIEnv_GetLibrariesID, &list, &embedded) != NoError)
         return false;
+    // The project's embedded library first, the others in the host's order.
     for (std::size_t i = 0; i < list.size(); ++i)
-        libraries.AddData(BW_Location(list[i].location), static_cast<Int32>(i) == embedded ? 0 : -1);
+        libraries.AddData(BW_Location(list[i].location),
+                          static_cast<Int32>(i) == embedded ? 0 : BW_List_Append);
     return true;
 }
 

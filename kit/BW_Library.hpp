@@ -22,7 +22,8 @@ public:
     // Makes sure that the full library is in use: with checkLibraries, true
     // at once when a project library is the full library or a folder of its
     // name; true when there is no full library beside the add-on (nothing to
-    // add); otherwise whether the host added it.
+    // add), or when the host cannot tell where the add-on lies; otherwise
+    // whether the host added it.
     static bool Load(bool checkLibraries);
     // Asks the user for the library folder (with the add-on's name before
     // the message when prefixWithAddonName); true when the user picked one

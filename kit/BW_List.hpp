@@ -2,6 +2,15 @@
 // a block of the host's memory manager, grown and shrunk by exactly one
 // element at a time. Elements are moved as raw bytes, so every element type
 // must stay valid when its bytes are moved to another address.
+//
+// Copies are deep (copy construction and assignment alike), and
+// `for (const T& item : list)` walks the elements in order. Left out on
+// purpose: moving (a moved list would be left without the block every other
+// member relies on, so an rvalue is copied), iterators that survive a change
+// (begin() and end() are plain pointers into the block, which AddData,
+// DeleteData, SetSize and Reset may move), checked access (operator[] takes
+// 0 <= i < count on trust, as count and storage are read directly), and
+// comparison.
 #pragma once
 
 #include "GSRoot.hpp"
@@ -9,6 +18,10 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
+
+// The index at which BW_List::AddData appends.
+enum { BW_List_Append = -1 };
 
 template <typename T> class BW_List {
 public:
@@ -31,7 +44,18 @@ public:
         }
     }
 
-    BW_List& operator=(const BW_List&) = delete;
+    // The same deep copy as the copy constructor. When the copy cannot be
+    // made (the memory manager has no block for it) the list stays as it was.
+    BW_List& operator=(const BW_List& other) {
+        if (this == &other)
+            return *this;
+        BW_List copy(other);
+        if (copy.storage == nullptr && other.storage != nullptr)
+            return *this;
+        std::swap(count, copy.count);
+        std::swap(storage, copy.storage);
+        return *this;
+    }
 
     virtual ~BW_List() {
         DestroyRange(0, count);
@@ -43,12 +67,19 @@ public:
     T& operator[](long i) { return reinterpret_cast<T*>(*storage)[i]; }
     const T& operator[](long i) const { return reinterpret_cast<const T*>(*storage)[i]; }
 
-    // Inserts a copy of item before index; -1 and count append. Any other
+    // The elements in order, for range-for and the standard algorithms; valid
+    // until the list next changes.
+    T* begin() { return storage != nullptr ? reinterpret_cast<T*>(*storage) : nullptr; }
+    T* end() { return begin() + count; }
+    const T* begin() const { return storage != nullptr ? reinterpret_cast<const T*>(*storage) : nullptr; }
+    const T* end() const { return begin() + count; }
+
+    // Inserts a copy of item before index; BW_List_Append and count append. Any other
     // index, a list without storage or a block that cannot grow changes nothing.
     void AddData(T item, long index) {
         if (storage == nullptr)
             return;
-        if (index == -1)
+        if (index == BW_List_Append)
             index = count;
         if (index < 0 || index > count)
             return;

@@ -28,7 +28,7 @@ bool BW_FilesEnumeration_CallBack(IO::Folder& folder, const IO::Name& name, bool
     const IO::Location entry(folder.GetLocation(), name);
     if (isFolder) {
         if (record->foldersOnly)
-            record->result->AddData(BW_Location(entry), -1);
+            record->result->AddData(BW_Location(entry), BW_List_Append);
         if (record->recursive) {
             IO::Folder sub(entry);
             if (sub.GetStatus() != NoError)
@@ -46,7 +46,7 @@ bool BW_FilesEnumeration_CallBack(IO::Folder& folder, const IO::Name& name, bool
         if (!BW_Location_ExtensionMatches(localName, *record->extensions))
             return true;
     }
-    record->result->AddData(BW_Location(entry), -1);
+    record->result->AddData(BW_Location(entry), BW_List_Append);
     return true;
 }
 

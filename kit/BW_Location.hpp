@@ -29,12 +29,18 @@ public:
     // The host location of the path; an empty one for the null location.
     operator IO::Location() const;
 
+    // A location directly below the root ("/tmp") is asked of the root, not
+    // of an empty parent.
     bool IsFolder() const;
     // The UTF-8 bytes of the POSIX path, one unit per byte in encoding 2, so
     // that ToCStr(Encoding_Default) gives the bytes back; null on an error.
     BW_String GetPOSIXPath() const;
 
-    // The add-on's own file, or with folder the folder that holds it.
+    // The add-on's own file, or with folder the folder that holds it. The
+    // host reports the bundle folder (NAME.bundle), the one thing the user
+    // sees of the add-on, so with folder this is the folder the bundle lies
+    // in. Defined apart (BW_AddOnLocation.cpp), so that code that uses
+    // locations and files alone links no add-on glue.
     static BW_Location AddOnLocation(bool folder);
 
     // Append to result (not emptied first) the files of the folder, only those

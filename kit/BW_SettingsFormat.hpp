@@ -8,7 +8,9 @@
 #include "BW_Setting.hpp"
 
 // Replaces out with the stored bytes of the records (no data for none).
-void BW_SettingsFormat_Encode(const BW_List<BW_Setting>& records, BW_CString& out);
+// False, with no data, for records whose stored form would pass 4 GiB,
+// which no file could give back.
+bool BW_SettingsFormat_Encode(const BW_List<BW_Setting>& records, BW_CString& out);
 
 // Parses stored bytes, appending the records in file order to out. Returns
 // true when the whole buffer was understood. On damage it returns false,
@@ -19,6 +21,11 @@ void BW_SettingsFormat_Encode(const BW_List<BW_Setting>& records, BW_CString& ou
 // into the file, so the record would come back as another one.
 bool BW_SettingsFormat_Decode(const char* bytes, unsigned long size, BW_List<BW_Setting>& out,
                               unsigned long* damageOffset);
+// Reads stored bytes as Decode does, keeping no record: the same answer and
+// *damageOffset, and *records (when given) the count of records Decode
+// would take.
+bool BW_SettingsFormat_Check(const char* bytes, unsigned long size, unsigned long* damageOffset,
+                             long* records);
 
 // Exchanges the two 4-bit halves of every byte; its own inverse.
 void BW_SettingsFormat_SwapNibbles(char* bytes, unsigned long size);

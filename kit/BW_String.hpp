@@ -1,6 +1,20 @@
 // The kit's text type: an owned, zero-terminated array of UTF-16 code units,
 // converted to and from byte encodings only at the edges.
+//
+// Every conversion goes through one engine, ConvertChangeEncoding, on the
+// platform's codecs (platform/text/TextCodec.hpp), and runs twice: once to
+// measure, once into storage of exactly the measured size. Encoding a
+// string into a single-byte encoding (ToCStr, BW_StringToCString) runs
+// once: it makes room for one byte a unit and the codec finds the text's
+// end while it encodes.
+//
+// Copies and joins copy units by count, so units after a zero unit inside
+// the text are carried, never left unwritten; case mapping maps them too.
+// Sizes past 32 bits are refused as the allocator refuses
+// (std::bad_alloc).
 #pragma once
+
+#include <string>
 
 typedef unsigned short BW_Char;
 
@@ -44,9 +58,25 @@ public:
     BW_String& operator=(const char* text);
     BW_String& operator=(const BW_String& other);
 
+    // --- UTF-8 at the edges ---------------------------------------------------
+    // A text in UTF-8 (a literal of a UTF-8 source file, a std::string):
+    // BW_String("…") reads its bytes in the 8-bit default encoding instead,
+    // where "–" would become three characters. Bytes that are not UTF-8 give
+    // the null string; a null pointer gives it too.
+    static BW_String FromUTF8(const char* text);
+    // Every byte of text counts, zero bytes included.
+    static BW_String FromUTF8(const std::string& text);
+    // The text in UTF-8, every unit of it (units after a zero unit too); a
+    // lone surrogate, which is no character, becomes "?". The null and the
+    // empty string give "".
+    std::string ToUTF8() const;
+
     void Set(const char* text, unsigned int byteCount, Encoding enc = Encoding_Default);
+    // Each limit reads at most that many bytes of its text, so an
+    // unterminated text with a limit is safe.
     void SetCat(const char* a, unsigned int na, const char* b = nullptr, unsigned int nb = 0,
                 const char* c = nullptr, unsigned int nc = 0);
+    // SetSize(0, ...) makes the null string.
     bool SetSize(unsigned int units, bool keep);
     void SetToNullString();
 
@@ -66,12 +96,16 @@ public:
     static char BW_CharToChar(BW_Char unit, Encoding enc = Encoding_Default);
     static BW_Char BW_CharToLowerCase(BW_Char unit);
     static BW_Char BW_CharToUpperCase(BW_Char unit);
+    // Case mapping follows the C.UTF-8 locale whatever the user's (É ↔ é,
+    // Ж ↔ ж), and leaves the process's locale alone.
     BW_String ToLowerCase() const;
     BW_String ToUpperCase() const;
 
     // --- encoded output and input -----------------------------------------
     BW_CString ToCStr(Encoding enc = Encoding_Default) const;
     void ToCStr(BW_CString& out, Encoding enc = Encoding_Default) const;
+    // The ranges of these two are clipped to the text; a null or empty range
+    // encodes as the terminator alone (LenBytes gives 0).
     static bool BW_StringToCString(char** out, unsigned int& outLength, Encoding enc, const BW_String& s,
                                    unsigned int start, unsigned int count);
     static long BW_StringToCStringLenBytes(Encoding enc, const BW_String& s, unsigned int start,
@@ -82,7 +116,12 @@ public:
     bool THIS_Append(const BW_Char* units, unsigned int count);
     // The conversion engine: a byte count, or -1 (does not decode / nothing
     // converts), -2 (destination too small), -3 (no source), -4 (bad source
-    // encoding), -5 (bad target encoding).
+    // encoding), -5 (bad target encoding). Nothing is written past dstSize:
+    // a destination that holds the characters but not the terminator after
+    // them is -2; one too small for even the first character (a surrogate
+    // pair into two or three bytes) is -1, and for only part of the text
+    // -2, wherever the destination starts (aligned or not). UTF-32 input of
+    // one to three bytes holds no value and is -1.
     static long ConvertChangeEncoding(Encoding from, const char* src, long srcBytes, Encoding to, char* dst,
                                       long dstSize, bool addTerminator, bool lossy);
     // Zero-terminator width, in bytes, of an encoding.

@@ -116,7 +116,17 @@ long EncodeUnits(int to, const char16_t* units, std::size_t count, char* dst, lo
     return used + terminator;
 }
 
-// Decodes straight into the destination units.
+// Whether the first character of the text takes two units (a surrogate
+// pair), as the encoder, which never splits one, counts it.
+bool FirstCharacterIsAPair(int from, const char* src, long srcBytes) {
+    char16_t first[2] = {0, 0};
+    const long n = Platform::DecodeToUTF16(from, src, static_cast<std::size_t>(srcBytes), first, 2);
+    return n >= 2 && first[0] >= 0xD800 && first[0] <= 0xDBFF && first[1] >= 0xDC00 && first[1] <= 0xDFFF;
+}
+
+// Decodes straight into the destination units, with the answers the
+// encoder gives on the other path (an unaligned destination): -1 when not
+// even the first character fits, -2 when only some do.
 long DecodeIntoUnits(int from, const char* src, long srcBytes, char* dst, long dstSize, long terminator) {
     const std::size_t dstUnits = dst == nullptr ? 0 : static_cast<std::size_t>(dstSize) / 2;
     const long n = Platform::DecodeToUTF16(from, src, static_cast<std::size_t>(srcBytes),
@@ -125,8 +135,10 @@ long DecodeIntoUnits(int from, const char* src, long srcBytes, char* dst, long d
         return -1;
     if (dst == nullptr)
         return 2 * n + terminator;
-    if (static_cast<std::size_t>(n) > dstUnits)
-        return dstUnits == 0 ? -1 : -2;
+    if (static_cast<std::size_t>(n) > dstUnits) {
+        const std::size_t firstUnits = dstUnits < 2 && FirstCharacterIsAPair(from, src, srcBytes) ? 2 : 1;
+        return dstUnits < firstUnits ? -1 : -2;
+    }
     if (2 * n + terminator > dstSize)
         return -2;
     std::memset(dst + 2 * n, 0, static_cast<std::size_t>(terminator));

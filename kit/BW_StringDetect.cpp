@@ -1,6 +1,7 @@
 // Byte-order marks, UTF-8 validation and the detection of the encoding of
 // raw text files.
 #include "BW_String.hpp"
+#include "BW_TextDecoding.hpp"
 
 #include "Platform.hpp"
 
@@ -125,32 +126,28 @@ BW_CString BW_String::GetBOM(Encoding enc) {
     return result;
 }
 
-BW_String::Encoding BW_String::TextToString(BW_String& dst, const char* bytes, unsigned int byteCount,
-                                            bool detect, Encoding fallback) {
+BW_TextDecoding BW_TextDecoding_Detect(const char* bytes, unsigned int byteCount, bool detect,
+                                       BW_String::Encoding fallback) {
+    typedef BW_String S;
     // No buffer reads as an empty one.
     if (bytes == nullptr)
         byteCount = 0;
     const Byte* b = reinterpret_cast<const Byte*>(bytes);
 
-    Encoding found = Encoding_None;
-    const unsigned int bomLength = DetectBOM(b, byteCount, found);
-    if (bomLength > 0) {
-        BW_StringDetect_Decode(dst, b + bomLength, byteCount - bomLength,
-                               found < 3 ? Encoding_Default : found);
-        return found;
-    }
-    if (!detect) {
-        BW_StringDetect_Decode(dst, b, byteCount, fallback < 3 ? Encoding_Default : fallback);
-        return fallback;
-    }
+    S::Encoding found = S::Encoding_None;
+    const unsigned int bomLength = S::DetectBOM(b, byteCount, found);
+    if (bomLength > 0)
+        return {bomLength, found < 3 ? S::Encoding_Default : found, found};
+    if (!detect)
+        return {0, fallback < 3 ? S::Encoding_Default : fallback, fallback};
 
     if (byteCount % 4 == 0) {
-        if (byteCount == 0) {
-            BW_StringDetect_Decode(dst, b, 0, Encoding_UTF32LE);
-            return Encoding_UTF32LE;
-        }
+        if (byteCount == 0)
+            return {0, S::Encoding_UTF32LE, S::Encoding_UTF32LE};
+        // Text of any other kind fails both at once, nearly always in its
+        // first four bytes.
         bool littleEndian = true, bigEndian = true;
-        for (unsigned int i = 0; i < byteCount; i += 4) {
+        for (unsigned int i = 0; i < byteCount && (littleEndian || bigEndian); i += 4) {
             const unsigned long value = b[i] | (b[i + 1] << 8) |
                                         (static_cast<unsigned long>(b[i + 2]) << 16) |
                                         (static_cast<unsigned long>(b[i + 3]) << 24);
@@ -158,25 +155,35 @@ BW_String::Encoding BW_String::TextToString(BW_String& dst, const char* bytes, u
             bigEndian = bigEndian && b[i] == 0 && b[i + 1] <= 0x10;
         }
         if (littleEndian || bigEndian) {
-            const Encoding enc = littleEndian ? Encoding_UTF32LE : Encoding_UTF32BE;
-            BW_StringDetect_Decode(dst, b, byteCount, enc);
-            return enc;
+            const S::Encoding enc = littleEndian ? S::Encoding_UTF32LE : S::Encoding_UTF32BE;
+            return {0, enc, enc};
         }
     }
 
+    // Zero bytes at even and at odd places; text of one byte a character
+    // has few or none, so they are sought rather than every byte looked at.
     unsigned int evenZeros = 0, oddZeros = 0;
-    for (unsigned int i = 0; i < byteCount; ++i)
-        if (b[i] == 0)
-            ++(i % 2 == 0 ? evenZeros : oddZeros);
+    for (const Byte* z = b; (z = static_cast<const Byte*>(std::memchr(z, 0, byteCount - (z - b)))) != nullptr;
+         ++z)
+        ++((z - b) % 2 == 0 ? evenZeros : oddZeros);
     const double e = 2.0 * evenZeros / byteCount;
     const double o = 2.0 * oddZeros / byteCount;
-    Encoding enc = Encoding_None;
+    S::Encoding enc = S::Encoding_None;
     if (e < 0.2 && o > 0.6)
-        enc = Encoding_UTF16LE;
+        enc = S::Encoding_UTF16LE;
     else if (e > 0.6 && o < 0.2)
-        enc = Encoding_UTF16BE;
-    else if (IsUTF8(bytes, byteCount, false))
-        enc = Encoding_UTF8;
-    BW_StringDetect_Decode(dst, b, byteCount, enc == Encoding_None ? Encoding_Default : enc);
-    return enc;
+        enc = S::Encoding_UTF16BE;
+    else if (S::IsUTF8(bytes, byteCount, false))
+        enc = S::Encoding_UTF8;
+    return {0, enc == S::Encoding_None ? S::Encoding_Default : enc, enc};
+}
+
+BW_String::Encoding BW_String::TextToString(BW_String& dst, const char* bytes, unsigned int byteCount,
+                                            bool detect, Encoding fallback) {
+    if (bytes == nullptr)
+        byteCount = 0;
+    const BW_TextDecoding how = BW_TextDecoding_Detect(bytes, byteCount, detect, fallback);
+    BW_StringDetect_Decode(dst, reinterpret_cast<const Byte*>(bytes) + how.markBytes,
+                           byteCount - how.markBytes, how.decodeAs);
+    return how.found;
 }

@@ -51,7 +51,7 @@ inline bool IsSpaceOrTab(BW_Char unit) {
 void BW_String::Split(BW_List<BW_String>& out, char separator) const {
     out.Reset();
     if (data == nullptr) {
-        out.AddData(BW_String(), -1);
+        out.AddData(BW_String(), BW_List_Append);
         return;
     }
     const unsigned int end = TextEnd(*this);
@@ -75,7 +75,7 @@ void BW_String::SplitLines(BW_List<BW_String>& out, bool dropLineEnds, bool rese
     if (resetList)
         out.Reset();
     if (data == nullptr) {
-        out.AddData(BW_String(), -1);
+        out.AddData(BW_String(), BW_List_Append);
         return;
     }
     const unsigned int end = TextEnd(*this);
@@ -100,7 +100,7 @@ void BW_String::SplitLines(BW_List<BW_String>& out, bool dropLineEnds, bool rese
 void BW_String::SplitBySpaces(BW_List<BW_String>& out) const {
     out.Reset();
     if (data == nullptr) {
-        out.AddData(BW_String(), -1);
+        out.AddData(BW_String(), BW_List_Append);
         return;
     }
     const unsigned int end = TextEnd(*this);

@@ -1,6 +1,9 @@
 // BW_General::URLDownload: an HTTP GET on the runtime's read stream, scheduled
 // with its time-out timer on the main run loop in the common modes, so that it
-// goes on behind modal dialogs.
+// goes on behind modal dialogs. The body goes into a new file of the
+// download's own beside the destination, which takes the destination's place
+// only once the body is complete: what was there stays until then, and stays
+// for good when the download fails.
 #include "BW_File.hpp"
 #include "BW_General.hpp"
 
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,93 +24,161 @@ using Platform::RunLoop;
 
 const double sTimeOutSeconds = 60.0;
 const unsigned long sReadBufferSize = 16384;
-// Open completed, bytes available, error occurred, end encountered.
-const unsigned sStreamEvents = 27;
 // The characters that separate the parts of a URL and its query.
 const char sDelimiters[] = ":/?#[]@!$&'()*+,;=";
 
 enum { sStatusConnected = 0, sStatusReceiving = 50, sStatusCompleted = 101, sStatusFailed = -1 };
 
-// One running download, the context of its stream client and its timer.
+// What the stream client and the timer hold of their download: they look
+// it up by its id, and look again after every call of the callback, which
+// may have ended it.
+typedef unsigned long long URLDownloadId;
+
+// One running download. The list of running downloads owns it, and its
+// end stops the download: the stream and the timer go, and the file of its
+// own unless it took the destination's place.
 struct URLDownloadParams {
-    BW_URL_CallBack callBack;
-    void* userData;
+    URLDownloadParams(URLDownloadId id_, BW_URL_CallBack callBack_, void* userData_, std::string url_,
+                      const BW_String& destination_, unsigned long maxBytes_)
+        : id(id_), callBack(callBack_), userData(userData_), url(std::move(url_)), destination(destination_),
+          maxBytes(maxBytes_) {}
+    URLDownloadParams(const URLDownloadParams&) = delete;
+    URLDownloadParams& operator=(const URLDownloadParams&) = delete;
+    ~URLDownloadParams();
+
+    const URLDownloadId id;
+    BW_URL_CallBack callBack = nullptr;
+    void* userData = nullptr;
     std::string url; // the prepared address: the platform keeps no URL object of its own
-    RunLoop::TimerId timer;
+    RunLoop::TimerId timer = 0;
     std::unique_ptr<HttpStream> stream;
-    BW_String destination;
-    BW_File file;
-    int status;
+    BW_String destination; // where its links lead: the file the body replaces
+    BW_File file;          // the download's own file beside it, while written
+    BW_Location written;   // where that file is
+    int status = sStatusConnected;
 
-    int httpStatus;         // of the final response, 0 until one has begun
-    unsigned long maxBytes; // 0: no limit
-    unsigned long long received;
-    bool fileMade; // the destination was created or emptied by this download
-
-    // A callback may turn the run loop (an alert) and so let the timer or the
-    // stream end the download while one of its handlers is still on the
-    // stack: the handlers then stop, and the record goes with the last one.
-    int handlersRunning;
-    bool finalSent; // the final message went out (or the download was abandoned)
-    bool terminated;
+    int httpStatus = 0;         // of the final response, 0 until one has begun
+    unsigned long maxBytes = 0; // 0: no limit
+    unsigned long long received = 0;
+    bool fileMade = false; // the download's own file exists
 };
 
-void TerminateDownload(URLDownloadParams* params);
+// The running downloads, in the order they started; a download ends when
+// it leaves. The list's own end (the module unloaded, the process ending)
+// stops none of them: the run loop and the streams may be gone before it.
+// An add-on stops its downloads before it is unloaded (URLDownloadStopAll).
+struct URLDownloadList {
+    std::vector<std::unique_ptr<URLDownloadParams>> running;
+    ~URLDownloadList() {
+        for (std::unique_ptr<URLDownloadParams>& params : running)
+            static_cast<void>(params.release());
+    }
+};
 
-// The downloads started and not yet terminated, for URLDownloadStopAll.
-std::vector<URLDownloadParams*>& URLDownload_Running() {
-    static std::vector<URLDownloadParams*> running;
-    return running;
+std::vector<std::unique_ptr<URLDownloadParams>>& URLDownload_Running() {
+    static URLDownloadList list;
+    return list.running;
 }
 
-// The download whose callback runs, for URLDownloadHTTPStatus; callbacks
-// nest when one turns the run loop.
-const URLDownloadParams* sCalling = nullptr;
+URLDownloadParams* URLDownload_Find(URLDownloadId id) {
+    for (const std::unique_ptr<URLDownloadParams>& params : URLDownload_Running())
+        if (params->id == id)
+            return params.get();
+    return nullptr;
+}
 
-int URLDownload_Send(URLDownloadParams* params, BW_URL_Message message, double fraction) {
+// Ends the download, if it still runs, with no further message.
+void URLDownload_End(URLDownloadId id) {
+    std::vector<std::unique_ptr<URLDownloadParams>>& running = URLDownload_Running();
+    const auto at =
+        std::find_if(running.begin(), running.end(),
+                     [id](const std::unique_ptr<URLDownloadParams>& params) { return params->id == id; });
+    if (at == running.end())
+        return;
+    // Off the list before it stops, so that nothing finds it half stopped.
+    const std::unique_ptr<URLDownloadParams> ended = std::move(*at);
+    running.erase(at);
+}
+
+// The status of the download whose callback runs, for URLDownloadHTTPStatus;
+// callbacks nest when one turns the run loop.
+int sCallingHTTPStatus = 0;
+
+int URLDownload_Send(const URLDownloadParams* params, BW_URL_Message message, double fraction) {
     if (params->callBack == nullptr)
         return 0;
-    const URLDownloadParams* outer = sCalling;
-    sCalling = params;
+    const int outer = sCallingHTTPStatus;
+    sCallingHTTPStatus = params->httpStatus;
     const int answer = params->callBack(message, fraction, params->userData);
-    sCalling = outer;
+    sCallingHTTPStatus = outer;
     return answer;
 }
 
-// What a download that did not complete made is no file anyone may take
-// for the body: it goes.
+// Releases the stream and the timer, the stream first so that no event
+// follows; nothing reaches the download's handlers afterwards.
+void TerminateDownload(URLDownloadParams* params) {
+    if (params->stream) {
+        params->stream->SetClient(0, {});
+        params->stream->Unschedule(RunLoop::Main(), RunLoop::kCommonModes);
+        params->stream->Close();
+        params->stream.reset();
+    }
+    params->file.Close();
+    params->url.clear();
+    if (params->timer != 0) {
+        RunLoop::Main().RemoveTimer(params->timer);
+        params->timer = 0;
+    }
+}
+
+// The download's own file goes unless it took the destination's place: a
+// body that did not complete is nothing anyone may take for the whole, and
+// the destination keeps what it held.
 void URLDownload_Discard(URLDownloadParams* params) {
     params->file.Close();
-    if (params->fileMade && params->status != sStatusCompleted)
-        BW_File::Delete(BW_Location(params->destination));
+    if (params->fileMade)
+        BW_File::Delete(params->written);
     params->fileMade = false;
 }
 
-// The end of a download: the file is closed first, so that the receiver of
-// the final message may read it at once. Some file systems report a failed
-// write only when the file closes.
+URLDownloadParams::~URLDownloadParams() {
+    TerminateDownload(this);
+    URLDownload_Discard(this);
+}
+
+// The whole body takes the destination's place in one step.
+bool URLDownload_Deliver(URLDownloadParams* params) {
+    if (!params->fileMade)
+        return false;
+    if (BW_File::ReplaceWithFile(BW_Location(params->destination), params->written) !=
+        BW_File::Result_Success)
+        return false;
+    params->fileMade = false;
+    return true;
+}
+
+// The end of a download: the file is closed and in place first, so that the
+// receiver of the final message may read it at once. Some file systems
+// report a failed write only when the file closes. The stream and the timer
+// are released before the message, so that none of their events can follow
+// it, even while the callback turns the run loop; the download stays among
+// the running ones until the message has been received.
 void URLDownload_Finish(URLDownloadParams* params, BW_URL_Message message) {
     if (params->file.Close() > BW_File::Result_NoFile)
+        message = BW_URL_Failed;
+    if (message == BW_URL_Completed && !URLDownload_Deliver(params))
         message = BW_URL_Failed;
     params->status = message == BW_URL_Completed ? sStatusCompleted : sStatusFailed;
     if (message == BW_URL_Failed)
         URLDownload_Discard(params);
-    params->finalSent = true;
-    URLDownload_Send(params, message, 0.0);
     TerminateDownload(params);
+    const URLDownloadId id = params->id;
+    URLDownload_Send(params, message, 0.0);
+    URLDownload_End(id);
 }
 
 bool URLDownload_IsSuccess(int httpStatus) {
     return httpStatus >= 200 && httpStatus <= 299;
-}
-
-void URLDownload_Enter(URLDownloadParams* params) {
-    ++params->handlersRunning;
-}
-
-void URLDownload_Leave(URLDownloadParams* params) {
-    if (--params->handlersRunning == 0 && params->terminated)
-        delete params;
 }
 
 void URLDownload_Connected(HttpStream& stream, URLDownloadParams* params) {
@@ -117,18 +189,20 @@ void URLDownload_Connected(HttpStream& stream, URLDownloadParams* params) {
         return;
     }
     params->status = sStatusConnected;
+    const URLDownloadId id = params->id;
     const int answer = URLDownload_Send(params, BW_URL_Connected, 0.0);
-    if (params->finalSent)
+    params = URLDownload_Find(id);
+    if (params == nullptr)
         return; // ended while the callback ran
     if (answer == BW_URL_Abandon) {
-        params->finalSent = true;
-        TerminateDownload(params);
+        URLDownload_End(id);
         return;
     }
-    if (params->file.Open(BW_Location(params->destination), 2) != BW_File::Result_Success) {
+    if (params->file.OpenTemporary(BW_Location(params->destination)) != BW_File::Result_Success) {
         URLDownload_Finish(params, BW_URL_Failed);
         return;
     }
+    params->file.GetLocation(params->written);
     params->fileMade = true;
 }
 
@@ -152,10 +226,10 @@ void URLDownload_BytesAvailable(HttpStream& stream, URLDownloadParams* params) {
     }
 }
 
-void ReadStreamClientCallBack(HttpStream& stream, HttpStream::Event type, URLDownloadParams* params) {
-    if (params->finalSent)
+void ReadStreamClientCallBack(HttpStream& stream, HttpStream::Event type, URLDownloadId id) {
+    URLDownloadParams* params = URLDownload_Find(id);
+    if (params == nullptr)
         return;
-    URLDownload_Enter(params);
     switch (type) {
     case HttpStream::kOpenCompleted:
         URLDownload_Connected(stream, params);
@@ -172,38 +246,15 @@ void ReadStreamClientCallBack(HttpStream& stream, HttpStream::Event type, URLDow
     default:
         break;
     }
-    URLDownload_Leave(params);
 }
 
 // The time-out counts from the start and is not re-armed by data.
-void NetworkTimerProc(RunLoop::TimerId, URLDownloadParams* params) {
+void NetworkTimerProc(RunLoop::TimerId, URLDownloadId id) {
+    URLDownloadParams* params = URLDownload_Find(id);
+    if (params == nullptr)
+        return;
     params->timer = 0; // a one-shot timer that fired is gone
-    if (params->finalSent)
-        return;
-    URLDownload_Enter(params);
     URLDownload_Finish(params, BW_URL_Failed);
-    URLDownload_Leave(params);
-}
-
-// Releases all a download holds; the stream first, so that no event follows.
-void TerminateDownload(URLDownloadParams* params) {
-    if (params->terminated)
-        return;
-    params->terminated = true;
-    std::vector<URLDownloadParams*>& running = URLDownload_Running();
-    running.erase(std::remove(running.begin(), running.end(), params), running.end());
-    if (params->stream) {
-        params->stream->SetClient(0, {});
-        params->stream->Unschedule(RunLoop::Main(), RunLoop::kCommonModes);
-        params->stream->Close();
-        params->stream.reset();
-    }
-    params->file.Close();
-    params->url.clear();
-    if (params->timer != 0) {
-        RunLoop::Main().RemoveTimer(params->timer);
-        params->timer = 0;
-    }
 }
 
 // Escapes are removed, then applied again for UTF-8, so that an address that
@@ -220,14 +271,19 @@ bool URLDownload_PrepareURL(const BW_String& url, std::string& prepared) {
     return !prepared.empty();
 }
 
-// Ends a download with no further message; a handler still on the stack
-// frees the record when it leaves.
-void URLDownload_Stop(URLDownloadParams* params) {
-    params->finalSent = true;
-    TerminateDownload(params);
-    URLDownload_Discard(params);
-    if (params->handlersRunning == 0)
-        delete params;
+// The file the body is to replace: the end of the destination's links, so
+// that a link stays a link. Something there that is no regular file (a
+// device, a pipe, a folder) is no destination.
+bool URLDownload_Destination(const BW_Location& destination, BW_String& target) {
+    IO::Location resolved;
+    if (IO::FileSystem::ResolveLinks(destination, &resolved) != NoError)
+        return false;
+    const BW_Location end(resolved);
+    int entry = BW_File::Entry_Other;
+    if (BW_File::GetEntry(end, &entry) != BW_File::Result_Success || entry == BW_File::Entry_Other)
+        return false;
+    target = end;
+    return true;
 }
 
 } // namespace
@@ -244,64 +300,53 @@ bool BW_General::URLDownload(const BW_String& url, const BW_Location& destinatio
     std::string prepared;
     if (!URLDownload_PrepareURL(url, prepared))
         return false;
+    BW_String target;
+    if (!URLDownload_Destination(destination, target))
+        return false;
     std::unique_ptr<HttpStream> stream = HttpStream::CreateGet(prepared);
     if (!stream)
         return false;
-    if (!stream->SetFollowRedirects(true))
+    // The limit counts the body as it is decoded: a small compressed body
+    // that would unpack to gigabytes ends at the limit.
+    if (!stream->SetFollowRedirects(true) || !stream->SetMaxBodyBytes(maxBytes))
         return false; // released with the stream, never opened
 
-    URLDownloadParams* params = new URLDownloadParams();
-    params->callBack = callBack;
-    params->userData = userData;
-    params->url = prepared;
-    params->timer = 0;
-    params->destination = destination;
-    params->status = sStatusConnected;
-    params->httpStatus = 0;
-    params->maxBytes = maxBytes;
-    params->received = 0;
-    params->fileMade = false;
-    params->handlersRunning = 0;
-    params->finalSent = false;
-    params->terminated = false;
-
-    stream->SetClient(sStreamEvents, [params](HttpStream& s, HttpStream::Event event) {
-        ReadStreamClientCallBack(s, event, params);
-    });
-    if (!stream->Schedule(RunLoop::Main(), RunLoop::kCommonModes) || !stream->Open()) {
-        stream->SetClient(0, {});
-        stream->Unschedule(RunLoop::Main(), RunLoop::kCommonModes);
-        stream->Close();
-        delete params;
-        return false;
-    }
+    static URLDownloadId sLastId = 0;
+    std::unique_ptr<URLDownloadParams> params(
+        new URLDownloadParams(++sLastId, callBack, userData, prepared, target, maxBytes));
+    const URLDownloadId id = params->id;
     params->stream = std::move(stream);
+    params->stream->SetClient(HttpStream::kAllEvents, [id](HttpStream& s, HttpStream::Event event) {
+        ReadStreamClientCallBack(s, event, id);
+    });
+    if (!params->stream->Schedule(RunLoop::Main(), RunLoop::kCommonModes) || !params->stream->Open())
+        return false; // the record's end releases the stream
     params->timer = RunLoop::Main().AddTimer(
-        sTimeOutSeconds, 0.0, [params](RunLoop::TimerId id) { NetworkTimerProc(id, params); },
+        sTimeOutSeconds, 0.0, [id](RunLoop::TimerId timer) { NetworkTimerProc(timer, id); },
         RunLoop::kCommonModes);
-    URLDownload_Running().push_back(params);
+    URLDownload_Running().push_back(std::move(params));
     return true;
 }
 
 int BW_General::URLDownloadHTTPStatus() {
-    return sCalling != nullptr ? sCalling->httpStatus : 0;
+    return sCallingHTTPStatus;
 }
 
+// The downloads' ids are taken first: each end takes one off the list.
 bool BW_General::URLDownloadStop(BW_URL_CallBack callBack, void* userData) {
-    // A copy: terminating takes each record off the list.
-    const std::vector<URLDownloadParams*> running = URLDownload_Running();
-    bool stopped = false;
-    for (URLDownloadParams* params : running) {
-        if (params->callBack != callBack || params->userData != userData)
-            continue;
-        URLDownload_Stop(params);
-        stopped = true;
-    }
-    return stopped;
+    std::vector<URLDownloadId> mine;
+    for (const std::unique_ptr<URLDownloadParams>& params : URLDownload_Running())
+        if (params->callBack == callBack && params->userData == userData)
+            mine.push_back(params->id);
+    for (const URLDownloadId id : mine)
+        URLDownload_End(id);
+    return !mine.empty();
 }
 
 void BW_General::URLDownloadStopAll() {
-    const std::vector<URLDownloadParams*> running = URLDownload_Running();
-    for (URLDownloadParams* params : running)
-        URLDownload_Stop(params);
+    std::vector<URLDownloadId> all;
+    for (const std::unique_ptr<URLDownloadParams>& params : URLDownload_Running())
+        all.push_back(params->id);
+    for (const URLDownloadId id : all)
+        URLDownload_End(id);
 }

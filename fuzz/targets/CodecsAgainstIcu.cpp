@@ -7,10 +7,16 @@
 // of the same values, which the codecs refuse both ways; and ICU's
 // single-byte encoders pass over default-ignorable characters they cannot
 // map (U+FEFF, U+200B, ...), which the codecs refuse like any other.
+// The host's readers that step through UTF-8 a character at a time with the
+// codec's one decoder are held to ICU as well: the line reader finds
+// ill-formed what ICU refuses, and the path codec decodes what ICU decodes
+// to the same units and carries any bytes there and back unchanged.
 #include "FuzzCheck.hpp"
 #include "FuzzInput.hpp"
 #include "FuzzTargets.hpp"
+#include "io/IOPathCodec.hpp"
 #include "platform/text/TextCodec.hpp"
+#include "resources/LineReader.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
@@ -127,6 +133,25 @@ bool HasUndefinedInWindows1252(const std::vector<char16_t>& units) {
     return false;
 }
 
+void CheckCharacterReaders(const std::string& bytes, bool icuValid, const std::vector<char16_t>& theirs) {
+    ORVA_FUZZ_CHECK_SAYS(orva::IsValidUtf8(bytes) == icuValid,
+                         std::string("the line reader ") + (icuValid ? "refuses" : "takes") + " what ICU " +
+                             (icuValid ? "decodes" : "refuses"));
+    const GS::UniString path = IO::PathCodec::Decode(bytes.data(), bytes.size());
+    if (icuValid) {
+        bool same = path.GetLength() == theirs.size();
+        for (std::size_t i = 0; same && i < theirs.size(); ++i)
+            same = path[i] == theirs[i];
+        ORVA_FUZZ_CHECK_SAYS(same, "the path codec decoded to other units than ICU");
+    }
+    // A zero byte has no place in a path: it is refused on the way back.
+    std::string back;
+    const bool encoded = IO::PathCodec::Encode(path, &back);
+    ORVA_FUZZ_CHECK(encoded == (bytes.find('\0') == std::string::npos));
+    if (encoded)
+        ORVA_FUZZ_CHECK_SAYS(back == bytes, "the path codec did not give back the bytes it decoded");
+}
+
 } // namespace
 
 int FuzzCodecsAgainstIcu(const std::uint8_t* data, std::size_t size) {
@@ -159,6 +184,8 @@ int FuzzCodecsAgainstIcu(const std::uint8_t* data, std::size_t size) {
         if (n >= 0 && icuValid)
             ORVA_FUZZ_CHECK_SAYS(ours == theirs, std::string(codec.icu) + ": decoded to other units");
     }
+    if (codec.kit == 11)
+        CheckCharacterReaders(bytes, icuValid, theirs);
 
     // Encoding: the same bytes taken as UTF-16 units in the machine's order.
     std::vector<char16_t> units(bytes.size() / 2);

@@ -1,7 +1,8 @@
 // The conversion engine between every pair of encodings, with every form of
 // source length and destination: the result is one of the documented codes,
-// nothing is written past the destination, and a conversion into exactly
-// the measured size gives the measured count.
+// nothing is written past the destination, a conversion into exactly the
+// measured size gives the measured count, and a destination at an odd
+// address gets the same answer and bytes as one at an even address.
 #include "BW_String.hpp"
 #include "FuzzCheck.hpp"
 #include "FuzzInput.hpp"
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace OrvaFuzz {
 
@@ -26,9 +28,10 @@ bool IsDocumented(long result) {
 }
 
 // One conversion into a destination of dstSize bytes (none for -1), at an
-// odd address when asked, between guard bytes that must stay as they were.
+// odd address when asked, between guard bytes that must stay as they were;
+// written (when given) receives the bytes of a result.
 long Convert(int from, const char* src, long srcBytes, int to, long dstSize, bool terminator, bool lossy,
-             bool oddDestination) {
+             bool oddDestination, std::string* written = nullptr) {
     const auto f = static_cast<BW_String::Encoding>(from);
     const auto t = static_cast<BW_String::Encoding>(to);
     if (dstSize < 0)
@@ -49,6 +52,8 @@ long Convert(int from, const char* src, long srcBytes, int to, long dstSize, boo
                                  std::to_string(dstSize));
     ORVA_FUZZ_CHECK_SAYS(result <= dstSize,
                          std::to_string(result) + " bytes into " + std::to_string(dstSize));
+    if (written != nullptr)
+        written->assign(dst, result > 0 ? static_cast<std::size_t>(result) : 0);
     return result;
 }
 
@@ -91,7 +96,18 @@ int FuzzConvertEncoding(const std::uint8_t* data, std::size_t size) {
         dstSize = measured - (dstChoice & 1);
     if (dstSize < 0)
         dstSize = 0;
-    const long written = Convert(from, src, srcBytes, to, dstSize, terminator, lossy, oddDestination);
+    std::string bytes;
+    const long written = Convert(from, src, srcBytes, to, dstSize, terminator, lossy, oddDestination, &bytes);
+    // Where the destination starts changes the way through the engine, never
+    // the answer.
+    std::string otherBytes;
+    const long otherWritten =
+        Convert(from, src, srcBytes, to, dstSize, terminator, lossy, !oddDestination, &otherBytes);
+    ORVA_FUZZ_CHECK_SAYS(written == otherWritten && bytes == otherBytes,
+                         "converting " + std::to_string(from) + " to " + std::to_string(to) + " into " +
+                             std::to_string(dstSize) + " bytes gave " + std::to_string(written) + " at " +
+                             (oddDestination ? "an odd" : "an even") + " address and " +
+                             std::to_string(otherWritten) + " at the other");
     ORVA_FUZZ_CHECK_SAYS(IsDocumented(written), "converting " + std::to_string(from) + " to " +
                                                     std::to_string(to) + " into " + std::to_string(dstSize) +
                                                     " bytes gave " + std::to_string(written));

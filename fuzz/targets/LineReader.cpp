@@ -1,7 +1,8 @@
 // The line reader on any bytes: a fault names its line and reads the same in
 // the host's international texts and in its own untranslated words; the
 // lines read are in order, hold only well-formed tokens, and written out
-// again with their escapes they read back as the same tokens.
+// again with their escapes they read back as the same tokens; each token's
+// bytes, where the reader says they lie, read alone as that token.
 #include "resources/LineReader.hpp"
 #include "FuzzCheck.hpp"
 #include "FuzzTargets.hpp"
@@ -72,7 +73,20 @@ int FuzzLineReader(const std::uint8_t* data, std::size_t size) {
         ORVA_FUZZ_CHECK(line.number > number && (read || line.number < fault.line));
         number = line.number;
         ORVA_FUZZ_CHECK(!line.tokens.empty());
+        ORVA_FUZZ_CHECK(line.begin <= line.end && line.end <= line.next && line.next <= text.size());
+        std::size_t after = line.begin;
         for (const orva::TextToken& token : line.tokens) {
+            ORVA_FUZZ_CHECK(after <= token.begin && token.begin < token.end && token.end <= line.end);
+            after = token.end;
+            // (Blanks around, as above, for a word that begins with a
+            // byte-order mark or ends in a CR.)
+            std::vector<orva::TextLine> alone;
+            orva::LineFault none;
+            ORVA_FUZZ_CHECK(orva::ReadTextLines(" " + text.substr(token.begin, token.end - token.begin) + " ",
+                                                alone, none));
+            ORVA_FUZZ_CHECK(alone.size() == 1 && alone[0].tokens.size() == 1 &&
+                            alone[0].tokens[0].text == token.text &&
+                            alone[0].tokens[0].quoted == token.quoted);
             ORVA_FUZZ_CHECK(orva::IsValidUtf8(token.text));
             ORVA_FUZZ_CHECK(token.text.find('\0') == std::string::npos);
             if (!token.quoted)

@@ -1,14 +1,19 @@
 // The string, dialog and icon resource readers on any file text: a refused
 // file gives one line that names it and its line and leaves nothing half
 // read; an accepted one holds only well-formed UTF-8 texts, and the resources
-// it holds are found under their numbers.
+// it holds are found under their numbers; the windows it makes hold their
+// input items' values within their limits. The string reader that tells
+// where each text lies takes what the host takes, and each entry's bytes
+// there read as its text.
 #include "FuzzCheck.hpp"
 #include "FuzzTargets.hpp"
+#include "dg/Dialog.hpp"
 #include "dg/DialogResourceReader.hpp"
 #include "dg/IconResourceReader.hpp"
 #include "resources/LineReader.hpp"
 #include "resources/ResourceReader.hpp"
 
+#include <map>
 #include <string>
 
 namespace OrvaFuzz {
@@ -36,10 +41,38 @@ void CheckTexts(const orva::dg::LocalisedText& text) {
 
 } // namespace
 
+// Where the layout reader says each entry's text lies, its bytes read as that text.
+void CheckLayout(const std::string& text, bool hostTakesIt, orva::StringFileFault fault) {
+    orva::StringResources lists;
+    orva::StringFileLayout layout;
+    std::string error;
+    const bool read = orva::ReadStringFileLayout(text, "int.txt", lists, layout, error);
+    // It takes what the host takes, and beyond that only texts too long.
+    ORVA_FUZZ_CHECK(!hostTakesIt || (read && layout.tooLong.empty()));
+    ORVA_FUZZ_CHECK(hostTakesIt || !read ||
+                    (fault == orva::StringFileFault::TextTooLong && !layout.tooLong.empty()));
+    if (!read)
+        return;
+    for (const orva::StringFileLayout::List& list : layout.lists)
+        for (const auto& [entry, span] : list.entries) {
+            std::vector<orva::TextLine> alone;
+            orva::LineFault none;
+            ORVA_FUZZ_CHECK(span.begin < span.end && span.end <= text.size());
+            ORVA_FUZZ_CHECK(orva::ReadTextLines(text.substr(span.begin, span.end - span.begin), alone, none));
+            ORVA_FUZZ_CHECK(alone.size() == 1 && alone[0].tokens.size() == 1 && alone[0].tokens[0].quoted);
+            const GS::UniString* read = lists.Find(list.number, entry);
+            ORVA_FUZZ_CHECK(read != nullptr && alone.size() == 1 && !alone[0].tokens.empty() &&
+                            read->ToUTF8() == alone[0].tokens[0].text);
+        }
+}
+
 int FuzzStringResources(const std::uint8_t* data, std::size_t size) {
     orva::StringResources lists;
     std::string error;
-    if (!orva::ReadStringFile(Text(data, size), "int.txt", lists, error)) {
+    orva::StringFileFault fault;
+    const bool hostTakesIt = orva::ReadStringFile(Text(data, size), "int.txt", lists, error, fault);
+    CheckLayout(Text(data, size), hostTakesIt, fault);
+    if (!hostTakesIt) {
         CheckWhere(error, "int.txt:");
         return 0;
     }
@@ -73,6 +106,28 @@ int FuzzDialogResources(const std::uint8_t* data, std::size_t size) {
         for (const orva::dg::ItemResource& item : dialog.items) {
             ORVA_FUZZ_CHECK(dialog.FindItem(item.number) != nullptr);
             CheckTexts(item.text);
+            ORVA_FUZZ_CHECK(item.limits.minimum <= item.limits.maximum);
+            ORVA_FUZZ_CHECK(item.kind != orva::dg::ItemKind::Radio || item.group >= 1);
+        }
+        // Every window the resource makes: its number fields within their
+        // ranges, its text fields within their lengths, at most one radio
+        // button of a group chosen.
+        for (int language = 0; language < 7; ++language) {
+            orva::dg::Dialog::Opening opening;
+            opening.language = language;
+            const orva::dg::Dialog window(opening, dialog);
+            std::map<short, int> chosen;
+            for (const orva::dg::DialogItem& item : window.Items()) {
+                const orva::dg::EditLimits& limits = item.field.Limits();
+                if (orva::dg::IsEdit(item.kind) && limits.IsNumber())
+                    ORVA_FUZZ_CHECK(item.field.Value() >= limits.minimum &&
+                                    item.field.Value() <= limits.maximum);
+                if (item.kind == orva::dg::ItemKind::Edit)
+                    ORVA_FUZZ_CHECK(orva::dg::CharacterCount(item.text) <=
+                                    static_cast<std::size_t>(limits.maxLength));
+                if (item.kind == orva::dg::ItemKind::Radio && item.checked)
+                    ORVA_FUZZ_CHECK(++chosen[item.group] == 1);
+            }
         }
     }
     return 0;

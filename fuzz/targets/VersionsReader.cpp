@@ -2,7 +2,9 @@
 // unless a byte-order mark says otherwise), classified line by line and
 // judged against the installed version: every line is told exactly once, in
 // order, with the kind its own fields give, every entry told is in its list,
-// and the judgement is one of its answers.
+// and the judgement is one of its answers, the same when the bytes are
+// judged a piece at a time as the update check judges them.
+#include "BW_AddonUpdate_Judge.hpp"
 #include "BW_AddonUpdate_Versions.hpp"
 #include "BW_String.hpp"
 #include "FuzzCheck.hpp"
@@ -99,6 +101,26 @@ int FuzzVersionsReader(const std::uint8_t* data, std::size_t size) {
     // A file with an add-on line is a versions file, whatever it offers.
     if (counts[BW_AddonUpdate_LineAddon] > 0)
         ORVA_FUZZ_CHECK(status != BW_AddonUpdate_NotVersionsFile);
+
+    // The update check judges the bytes as it reads them (their encoding
+    // detected), a piece of text at a time: the verdict and the first offer
+    // of the whole text, whatever the pieces.
+    BW_String detected;
+    BW_String::TextToString(detected, file.data(), static_cast<unsigned int>(file.size()), true,
+                            BW_String::Encoding_Default);
+    long wholeOffer = -1;
+    const int whole = detected.data == nullptr ? BW_AddonUpdate_NotVersionsFile
+                                               : BW_AddonUpdate_Evaluate(installed, detected, &wholeOffer);
+    long pieceOffer = -2;
+    bool decoded = false;
+    const unsigned int pieceBytes = 1 + static_cast<unsigned int>(file.size() % 61);
+    const int pieces = BW_AddonUpdate_JudgeBytes(file.data(), static_cast<unsigned int>(file.size()),
+                                                 installed, &pieceOffer, &decoded, pieceBytes);
+    ORVA_FUZZ_CHECK_SAYS(pieces == whole && pieceOffer == wholeOffer,
+                         std::to_string(pieces) + " at " + std::to_string(pieceOffer) + " in pieces of " +
+                             std::to_string(pieceBytes) + ", " + std::to_string(whole) + " at " +
+                             std::to_string(wholeOffer) + " whole");
+    ORVA_FUZZ_CHECK(decoded == (detected.data != nullptr));
     return 0;
 }
 

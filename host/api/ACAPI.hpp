@@ -2,6 +2,8 @@
 // the operations an add-on calls, and the four entry points every add-on
 // defines. The operations are implemented by the add-on glue, which forwards
 // each call to the host that loaded the module (see AddonProtocol.hpp).
+// This is the host application's own API; what orva-host offers beyond it
+// is in HostExtensions.hpp, which this header does not include.
 //
 // Records only ever grow at their end, so that a module built against an
 // older declaration still reads the fields it knows.
@@ -17,10 +19,6 @@
 namespace IO {
 class Location;
 }
-
-typedef short Int16;
-typedef int Int32;
-typedef unsigned int UInt32;
 
 // --- error codes ------------------------------------------------------------
 // 0 (NoError) is success; every other code is negative.
@@ -117,10 +115,6 @@ enum : API_InterfaceID {
     // Writes a menu item's flags. par1: const API_MenuItemRef*; par2: const
     // GSFlags*, the new flags.
     APIInterface_SetMenuItemFlagsID = API_FourCharCode("FIMS"),
-    // Replaces the title of a menu. par1: const API_MenuItemRef* naming the
-    // menu, its item index 0; par2: none; par3: const GS::UniString*, the
-    // new title.
-    APIInterface_SetMenuTitleID = API_FourCharCode("SMTT"),
 };
 
 // --- operations ----------------------------------------------------------------
@@ -136,9 +130,13 @@ GSErrCode ACAPI_Register_Menu(short menuStrResID, short promptStrResID, API_Menu
 // Registers the add-on's built-in library. Allowed during RegisterInterface.
 GSErrCode ACAPI_Register_BuiltInLibrary(void);
 // Installs the handler the host calls for items of menu menuStrResID.
-// Allowed during Initialize.
+// Allowed during Initialize, for any list number, registered or not (an
+// add-on may install one per language); only a registered menu's picks
+// reach one.
 GSErrCode ACAPI_Install_MenuHandler(short menuStrResID, APIMenuCommandProc* handlerProc);
-// Asks the host to keep the module loaded after the current command.
+// Asks the host to keep the module loaded after the current command. This
+// host keeps every module loaded until it ends, whatever is asked, and
+// records the request.
 void ACAPI_KeepInMemory(bool keepIt);
 // The resource module holding the calling add-on's own resources.
 GSResModule ACAPI_GetOwnResModule(void);
@@ -148,12 +146,6 @@ GSResModule ACAPI_GetOwnResModule(void);
 // does not, or when buffer is absent or bufferUnits is 0.
 bool ACAPI_Resource_GetLocUStr(GS::UniChar* buffer, short resID, Int32 index, GSResModule resModule,
                                UInt32 bufferUnits);
-// The language in which the host shows the calling add-on's resources (the
-// fixed texts of its dialogs), from now on and in the windows already open:
-// languageSuffix is one of "ita", "int", "fra", "ger", "spa", "jap", "rus".
-// APIERR_BADPARS for anything else, which changes nothing. Until an add-on
-// names one, its resources come in the host's own language.
-GSErrCode ACAPI_Resource_SetLanguage(const char* languageSuffix);
 // Fills ownFileLoc with the location of the calling add-on: its bundle
 // folder (NAME.bundle), the one file the user sees. APIERR_BADPARS for an
 // absent ownFileLoc; ownFileLoc is left alone on any error.
@@ -161,8 +153,7 @@ GSErrCode ACAPI_GetOwnLocation(IO::Location* ownFileLoc);
 // The host's interface function named by code, on its parameters (see
 // API_InterfaceID). For the menu item functions: APIERR_BADID when the
 // calling add-on has no such menu installed or the menu no such item,
-// APIERR_BADPARS for an absent parameter or a reserved field that is set
-// (and for a menu title, an item index other than 0);
+// APIERR_BADPARS for an absent parameter or a reserved field that is set;
 // APIERR_NOTSUPPORTED for a code the host does not know.
 GSErrCode ACAPI_Interface(API_InterfaceID code, void* par1 = nullptr, void* par2 = nullptr,
                           void* par3 = nullptr);

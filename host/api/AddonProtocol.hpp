@@ -5,6 +5,14 @@
 // members are only ever appended, so that a host and a module built against
 // different versions of this header use the members both know, and an
 // operation the host lacks answers APIERR_NOTSUPPORTED inside the module.
+// Only whole members are taken, on both sides: a size that ends inside a
+// member (which only a malformed peer sends) is rounded down, and that
+// member stays null rather than half an address.
+//
+// The tables are the glue's business and the host's, never the add-on's: an
+// add-on calls the ACAPI_* functions. The host's table holds the
+// operations of the host application's API and, after them, those of
+// orva-host's extensions (HostExtensions.hpp), in the order they came.
 #pragma once
 
 #include "ACAPI.hpp"
@@ -39,7 +47,8 @@ struct API_HostFunctionTable {
                                         APIModelessWindowCallBackProc* callBackProc, GSFlags controlFlags,
                                         const API_Guid* guid);
     GSErrCode (*unregisterModelessWindow)(void* hostContext, Int32 referenceID);
-    // The language the add-on's resources are shown in.
+    // The language the add-on's resources are shown in: a host extension
+    // (ACAPI_Resource_SetLanguage of HostExtensions.hpp).
     GSErrCode (*resourceSetLanguage)(void* hostContext, const char* languageSuffix);
     // New operations are appended here.
 };

@@ -1,6 +1,8 @@
 // The host's dialog manager as add-ons see it: modal and modeless dialogs
 // built from an add-on's dialog resources, their items' texts and states,
-// single-column lists with icons, alerts, and the save and folder dialogs.
+// single-column lists with icons, the input items (text and number fields,
+// check boxes, radio buttons, pop-ups), alerts, and the save and folder
+// dialogs.
 //
 // A dialog is named by its identifier, a positive number handed out when it
 // opens and not reused while the process runs (until the numbers wrap). Calls
@@ -28,7 +30,8 @@ enum {
     DG_MSG_INIT = 1,  // the dialog is built, not yet shown; item 0; answer 0
     DG_MSG_CLOSE = 3, // the dialog closes; item is the closing item (0 when closed otherwise); answer unused
     DG_MSG_CLICK = 4, // a button was clicked; a non-zero answer closes a modal dialog with that item
-    DG_MSG_CHANGE = 6 // the user changed the selection of the list item; answer unused
+    DG_MSG_CHANGE = 6 // the user changed the item: a list's selection, a field's text or number, a
+                      // check box, the radio button chosen, a pop-up's row; answer unused
 };
 
 enum {
@@ -56,11 +59,6 @@ void DGShowModelessDialog(short dialId, short refDialId);
 // Closes the modeless dialog: its callback receives DG_MSG_CLOSE with item 0.
 void DGModelessClose(short dialId);
 
-// The number of the dialog resource the open dialog was built from; 0 when
-// no dialog is open with that identifier. A callback shared by several
-// dialogs tells them apart by it.
-short DGGetDialogResourceId(short dialId);
-
 void DGSetDialogTitle(short dialId, const GS::UniString& title);
 // anchor names the point of the window that keeps its place on screen (0:
 // the top-left corner); with keepItems the items keep their positions.
@@ -69,12 +67,14 @@ void DGSetDialogClientSize(short dialId, short width, short height, short anchor
 // Changes made between these two are shown to the user together.
 void DGBeginMoveGrowItems(short dialId);
 void DGEndMoveGrowItems(short dialId);
-// item DG_NO_ITEM: no item has the keyboard focus.
+// item DG_NO_ITEM: no item has the keyboard focus. An item that is hidden
+// or disabled loses the focus.
 void DGSetFocus(short dialId, short item);
 
 // ---- Items (item DG_ALL_ITEMS: every item of the dialog) -----------------
 
 void DGSetItemText(short dialId, short item, const GS::UniString& text);
+// A pop-up's text is the text of its chosen row.
 GS::UniString DGGetItemText(short dialId, short item);
 void DGShowItem(short dialId, short item);
 void DGHideItem(short dialId, short item);
@@ -138,6 +138,60 @@ void DGListSetTabItemText(short dialId, short item, short row, short field, cons
 // The first selected row after row `after` (0: from the top); 0 when none.
 short DGListGetSelected(short dialId, short item, short after);
 short DGListGetItemCount(short dialId, short item);
+
+// ---- Input items -----------------------------------------------------------
+//
+// Text fields (edit), whole-number and real-number fields (intedit,
+// realedit), check boxes, radio buttons and pop-ups, as the dialog resource
+// gives them (kinds and options in RESOURCES.md). A field's text is read and
+// set with DGGetItemText and DGSetItemText: a text field keeps at most its
+// maximum length, a number field reads the text as a number and ignores one
+// that is none. Changes from code send no DG_MSG_CHANGE; the user's do.
+//
+// A number field never holds a value outside its range: a value set from
+// code is rounded to the field's decimals and brought into the range, and
+// what the user types that is no number or lies outside the range is
+// refused by the dialog manager, which tells the user; the field keeps its
+// value.
+
+// The item's value: a number field's number (a real one rounded for the
+// long), 1 for a checked check box or the chosen radio button and 0
+// otherwise, the number of a pop-up's chosen row. 0 for any other item.
+Int32 DGGetItemValLong(short dialId, short item);
+double DGGetItemValDouble(short dialId, short item);
+// Sets it: a number field's number; a check box checked (non-zero) or not;
+// a radio button chosen (non-zero; the others of its group are cleared) or
+// cleared; a pop-up's chosen row (one it has).
+void DGSetItemValLong(short dialId, short item, Int32 value);
+void DGSetItemValDouble(short dialId, short item, double value);
+// A number field's range. The value follows into it; an end set past the
+// other moves the other along.
+void DGSetItemMinLong(short dialId, short item, Int32 value);
+void DGSetItemMaxLong(short dialId, short item, Int32 value);
+void DGSetItemMinDouble(short dialId, short item, double value);
+void DGSetItemMaxDouble(short dialId, short item, double value);
+Int32 DGGetItemMinLong(short dialId, short item);
+Int32 DGGetItemMaxLong(short dialId, short item);
+double DGGetItemMinDouble(short dialId, short item);
+double DGGetItemMaxDouble(short dialId, short item);
+
+// Pop-ups: rows numbered from 1, exactly one chosen while there are any (the
+// first inserted is chosen; when the chosen row is deleted, the one before
+// it is).
+enum {
+    DG_POPUP_BOTTOM = -1 // DGPopUpInsertItem: append after the last row
+};
+// Inserts an empty row at position row (1 to the row count + 1, or
+// DG_POPUP_BOTTOM); false for any other position.
+bool DGPopUpInsertItem(short dialId, short item, short row);
+// Deletes a row; DG_ALL_ITEMS deletes every row.
+void DGPopUpDeleteItem(short dialId, short item, short row);
+void DGPopUpSetItemText(short dialId, short item, short row, const GS::UniString& text);
+GS::UniString DGPopUpGetItemText(short dialId, short item, short row);
+void DGPopUpSelectItem(short dialId, short item, short row);
+// The chosen row; 0 when the pop-up has no rows.
+short DGPopUpGetSelected(short dialId, short item);
+short DGPopUpGetItemCount(short dialId, short item);
 
 // ---- Alerts ------------------------------------------------------------------
 

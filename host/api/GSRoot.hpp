@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <string>
 
+typedef short Int16;
+typedef int Int32;
+typedef unsigned int UInt32;
 typedef int GSErrCode;
 typedef int GSFlags;
 typedef long long GSSize;

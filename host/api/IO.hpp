@@ -217,7 +217,19 @@ public:
     // receives the count written, also when an error stopped the write.
     GSErrCode WriteBin(const char* data, std::uint64_t nBytes, std::uint64_t* written = nullptr);
 
+    // A new temporary file of the file at beside, in beside's folder, open
+    // for writing: ".NAME.PID.XXXXXX" (PID this process), made exclusively
+    // (no existing entry, a symbolic link included, is ever opened),
+    // readable and writable by its owner only, and locked while it is open,
+    // so that a later writer beside it tells it from what a killed process
+    // left (see FileSystem::ReplaceFile). The object's location is the new
+    // file's. Null, with *error (when given) set, when it cannot be made.
+    static std::unique_ptr<File> CreateTemporary(const Location& beside, GSErrCode* error);
+
 private:
+    struct Opened {};
+    File(const Location& location, int fd, Opened);
+
     Location location_;
     int fd_ = -1;
     GSErrCode status_ = NoError;
@@ -260,7 +272,21 @@ public:
     // makes the file it names. A target that is no regular file (a device
     // such as /dev/null, a folder, a pipe) is refused with ErrorGeneric and
     // left alone.
+    //
+    // Temporary files of the file that a killed writer left in its folder
+    // (see File::CreateTemporary; and the unlocked ".NAME.XXXXXX" of earlier
+    // releases once they are five minutes old) are removed first; one that a
+    // live writer holds never is.
     static GSErrCode ReplaceFile(const Location& location, const void* data, std::size_t size);
+
+    // Puts the file at replacement (a file of the same folder, such as a
+    // File::CreateTemporary) in the place of location in one step (a
+    // rename): the entry at location is replaced, never written through, and
+    // the old file's permissions are kept (a file made anew gets those the
+    // umask allows). A folder, a device or a pipe at location is refused
+    // with ErrorGeneric; a symbolic link there is replaced itself, its
+    // target untouched. On an error nothing has changed.
+    static GSErrCode ReplaceWithFile(const Location& location, const Location& replacement);
 
     // Writes size bytes, synced, to a new file beside stem, named stem's
     // last name followed by "-1", "-2", ...: the first number that no entry
@@ -286,7 +312,10 @@ public:
 
     // Takes the lock, trying again while another holder has it, for at most
     // timeoutSeconds: ErrorWrongState when it stayed taken, the open's error
-    // when the lock file cannot be made or opened. A lock this object held
+    // when the lock file cannot be made or opened. The lock file is never
+    // reached through a symbolic link: a link in its place, dangling or not,
+    // is refused with ErrorGeneric, so that nothing is made where it leads;
+    // so is anything there that is no regular file. A lock this object held
     // is released first. Two objects of one process exclude each other too.
     GSErrCode Acquire(const Location& lockFile, double timeoutSeconds);
     void Release();

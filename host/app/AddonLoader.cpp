@@ -1,18 +1,13 @@
 #include "AddonLoader.hpp"
 
 #include "CrashReport.hpp"
+#include "ElfFile.hpp"
 #include "resources/HostTexts.hpp"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <link.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -23,112 +18,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(__x86_64__)
-constexpr ElfW(Half) kThisMachine = EM_X86_64;
-#elif defined(__aarch64__)
-constexpr ElfW(Half) kThisMachine = EM_AARCH64;
-#elif defined(__i386__)
-constexpr ElfW(Half) kThisMachine = EM_386;
-#elif defined(__arm__)
-constexpr ElfW(Half) kThisMachine = EM_ARM;
-#elif defined(__riscv)
-constexpr ElfW(Half) kThisMachine = EM_RISCV;
-#else
-#error "the ELF machine of this processor"
-#endif
-
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr unsigned char kThisByteOrder = ELFDATA2LSB;
-#else
-constexpr unsigned char kThisByteOrder = ELFDATA2MSB;
-#endif
-constexpr unsigned char kThisClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
-
-bool ReadAt(int fd, void* into, std::size_t size, std::uint64_t offset) {
-    auto* p = static_cast<char*>(into);
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, p, size, static_cast<off_t>(offset));
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-    return true;
-}
-
 // Whether the file can be handed to dlopen: an ELF shared object of this
 // machine whose program headers and every segment with contents lie inside
-// the file. The dynamic loader maps a cut file as it is and dies of SIGBUS
-// on the first page beyond its end, so it has to be refused before.
+// the file (see ElfFile::LoadedExtent).
 bool CheckModuleFile(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = Format(HostText::ModuleCannotLoad, {path, std::strerror(errno)});
+    const ElfFile file = ElfFile::Open(path);
+    switch (file.Fault()) {
+    case ElfFile::HeaderFault::None:
+        break;
+    case ElfFile::HeaderFault::CannotOpen:
+        error = Format(HostText::ModuleCannotLoad, {path, std::strerror(file.OpenError())});
         return false;
-    }
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        error = Format(HostText::ModuleCannotLoad, {path, std::strerror(errno)});
+    case ElfFile::HeaderFault::CutShort:
+        error = Format(HostText::ModuleCutShort,
+                       {path, std::to_string(file.Size()), std::to_string(sizeof(ElfHeader))});
         return false;
-    }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-
-    ElfW(Ehdr) header{};
-    const bool whole = ReadAt(fd, &header, sizeof header, 0);
-    if (!whole || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
-        header.e_ident[EI_CLASS] != kThisClass || header.e_ident[EI_DATA] != kThisByteOrder ||
-        header.e_ident[EI_VERSION] != EV_CURRENT || header.e_type != ET_DYN ||
-        header.e_machine != kThisMachine || header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 ||
-        header.e_phnum == PN_XNUM) {
-        // A file too short for its header is cut short only if it began as one.
-        if (!whole && size >= SELFMAG && ReadAt(fd, &header, SELFMAG, 0) &&
-            std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0) {
-            error =
-                Format(HostText::ModuleCutShort, {path, std::to_string(size), std::to_string(sizeof header)});
-            return false;
-        }
+    case ElfFile::HeaderFault::NotElf:
+    case ElfFile::HeaderFault::OtherMachine:
+    case ElfFile::HeaderFault::NotSharedObject:
         error = Format(HostText::ModuleNotForThisMachine, {path});
         return false;
     }
-
-    const std::uint64_t tableEnd =
-        static_cast<std::uint64_t>(header.e_phoff) + std::uint64_t(header.e_phnum) * sizeof(ElfW(Phdr));
-    if (header.e_phoff > size || tableEnd > size) {
-        error = Format(HostText::ModuleCutShort, {path, std::to_string(size), std::to_string(tableEnd)});
-        return false;
-    }
-    std::uint64_t needed = tableEnd;
-    bool loadable = false;
-    for (ElfW(Half) i = 0; i < header.e_phnum; ++i) {
-        ElfW(Phdr) segment{};
-        if (!ReadAt(fd, &segment, sizeof segment, header.e_phoff + std::uint64_t(i) * sizeof segment)) {
-            error = Format(HostText::ModuleCutShort, {path, std::to_string(size), std::to_string(tableEnd)});
-            return false;
-        }
-        loadable = loadable || segment.p_type == PT_LOAD;
-        if (segment.p_filesz == 0)
-            continue;
-        const std::uint64_t end = static_cast<std::uint64_t>(segment.p_offset) + segment.p_filesz;
-        if (end < segment.p_offset) { // wraps: no file holds it
-            error = Format(HostText::ModuleNotForThisMachine, {path});
-            return false;
-        }
-        needed = std::max(needed, end);
-    }
-    if (!loadable) {
+    const ElfFile::Extent extent = file.LoadedExtent();
+    switch (extent.fault) {
+    case ElfFile::Extent::Fault::None:
+        return true;
+    case ElfFile::Extent::Fault::Unusable:
         error = Format(HostText::ModuleNotForThisMachine, {path});
         return false;
-    }
-    if (needed > size) {
-        error = Format(HostText::ModuleCutShort, {path, std::to_string(size), std::to_string(needed)});
+    case ElfFile::Extent::Fault::CutShort:
+        error = Format(HostText::ModuleCutShort,
+                       {path, std::to_string(file.Size()), std::to_string(extent.bytes)});
         return false;
     }
-    return true;
+    return false;
 }
 
 // The bytes of an entry table of the given size that hold whole members:

@@ -1,5 +1,6 @@
 #include "HostApi.hpp"
 
+#include "HostExtensions.hpp"
 #include "ProjectCalls.hpp"
 #include "dg/DialogManager.hpp"
 #include "resources/HostLanguage.hpp"

@@ -5,8 +5,12 @@
 #include "FreshSettings.hpp"
 #include "HostMenuBar.hpp"
 #include "HostReport.hpp"
+#include "InterruptSignals.hpp"
 #include "LoadedAddons.hpp"
 #include "ProjectDescription.hpp"
+#include "StandardOutput.hpp"
+#include "WebSession.hpp"
+#include "open/DesktopOpener.hpp"
 #include "resources/HostTexts.hpp"
 #include "screen/Screen.hpp"
 #include "screen/Script.hpp"
@@ -32,9 +36,10 @@ enum ExitCode {
     kExitBadScript = 3,  // the script cannot be read or has a mistake
     kExitGaveUp = 4,     // a step of the script did not hold, or the input ended
     kExitBadProject = 5, // the project description cannot be read or has a mistake
+    kExitNoPage = 6,     // --web: the page's server cannot listen
 };
 
-enum class Mode { Chosen, Interactive, List, Script };
+enum class Mode { Chosen, Interactive, List, Script, Web };
 
 struct Options {
     std::vector<std::string> addons; // bundles or add-ons folders, in the order given
@@ -43,7 +48,10 @@ struct Options {
     Mode mode = Mode::Chosen; // by whether the input is a terminal
     bool help = false;
     bool version = false;
-    bool fresh = false; // a settings folder of the run's own, no server
+    bool fresh = false;   // a settings folder of the run's own, no server
+    bool details = false; // windows drawn with their details at a terminal too
+    std::string port;     // --web: the page's port ("" or 0: one the system chooses)
+    bool open = false;    // --web: the page's address handed to the opener
 };
 
 // The value of the option at argv[i], taken into value; false with a message
@@ -87,16 +95,32 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             continue;
         }
-        if (arg == "--fresh") {
-            if (options.fresh) {
+        if (arg == "--fresh" || arg == "--details") {
+            bool& flag = arg == "--fresh" ? options.fresh : options.details;
+            if (flag) {
                 error = orva::Format(orva::HostText::HostOptionTwice, {arg});
                 return false;
             }
-            options.fresh = true;
+            flag = true;
+            continue;
+        }
+        if (arg == "--port") {
+            if (!OptionValue(argc, argv, i, "N", options.port, error))
+                return false;
+            continue;
+        }
+        if (arg == "--open") {
+            if (options.open) {
+                error = orva::Format(orva::HostText::HostOptionTwice, {arg});
+                return false;
+            }
+            options.open = true;
             continue;
         }
         Mode mode = Mode::List;
-        if (arg == "--script") {
+        if (arg == "--web") {
+            mode = Mode::Web;
+        } else if (arg == "--script") {
             if (!OptionValue(argc, argv, i, "FILE", options.script, error))
                 return false;
             mode = Mode::Script;
@@ -116,23 +140,44 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         options.mode = mode;
     }
+    if ((!options.port.empty() || options.open) && options.mode != Mode::Web) {
+        error = orva::Format(orva::HostText::WebOptionNeedsWeb, {options.open ? "--open" : "--port"});
+        return false;
+    }
+    return true;
+}
+
+// --port N: 0 to 65535; false with a message for anything else.
+bool ParsePort(const std::string& text, std::uint16_t& port, std::string& error) {
+    unsigned long value = 0;
+    bool digits = !text.empty() && text.size() <= 5;
+    for (char c : text)
+        digits = digits && c >= '0' && c <= '9';
+    if (digits)
+        value = std::stoul(text);
+    if (!digits || value > 65535) {
+        error = orva::Format(orva::HostText::WebPortNotANumber, {text});
+        return false;
+    }
+    port = static_cast<std::uint16_t>(value);
     return true;
 }
 
 // The add-on built with this host, found from where the executable lies (in
 // the build folder, even moved), or the add-ons folder where it was
-// installed; the build path otherwise.
+// installed, which is then told as missing. No folder of the machine that
+// built the host is written into it.
 std::string DefaultAddonPath() {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec)
-        for (const char* relative : {ORVA_DEFAULT_ADDON_RELATIVE, ORVA_INSTALLED_ADDON_RELATIVE}) {
-            const fs::path near = (exe.parent_path() / relative).lexically_normal();
-            if (fs::exists(near, ec))
-                return near.string();
-        }
-    return ORVA_DEFAULT_ADDON_ABSOLUTE;
+    const fs::path folder = ec ? fs::path(".") : exe.parent_path();
+    for (const char* relative : {ORVA_DEFAULT_ADDON_RELATIVE, ORVA_INSTALLED_ADDON_RELATIVE}) {
+        const fs::path near = (folder / relative).lexically_normal();
+        if (fs::exists(near, ec))
+            return near.string();
+    }
+    return (folder / ORVA_INSTALLED_ADDON_RELATIVE).lexically_normal().string();
 }
 
 // Puts the user in front of the add-on's menus until the user quits or
@@ -186,10 +231,10 @@ int EndAddons(orva::LoadedAddons& addons, int result) {
     return errors.empty() || result != kExitDone ? result : kExitAddonFailed;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The run; main checks what it wrote.
+int Run(int argc, char** argv) {
     orva::CrashReport::Install();
+    orva::InterruptSignals::Install();
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
@@ -227,6 +272,25 @@ int main(int argc, char** argv) {
         return kExitBadProject;
     }
 
+    // The page's server listens before any add-on is started, so that a port
+    // that is taken is told at once.
+    orva::web::WebSession web(std::cout);
+    if (options.mode == Mode::Web) {
+        std::uint16_t port = 0;
+        if (!options.port.empty() && !ParsePort(options.port, port, error)) {
+            std::cerr << "orva-host: " << error << '\n';
+            return kExitUsage;
+        }
+        if (!web.Start(port, error)) {
+            std::cerr << "orva-host: " << error << '\n';
+            return kExitNoPage;
+        }
+        std::cerr << orva::Format(orva::HostText::WebAddress, {web.Address()}) << std::endl;
+        if (options.open && !orva::StartDesktopOpener(web.Address()))
+            std::cerr << "orva-host: "
+                      << orva::Format(orva::HostText::WebOpenFailed, {orva::DesktopOpenerProgram()}) << '\n';
+    }
+
     // Made before the add-ons start, and removed after they have ended.
     orva::FreshSettings fresh;
     if (options.fresh && !fresh.Start(error)) {
@@ -250,7 +314,7 @@ int main(int argc, char** argv) {
         break;
     case Mode::Interactive: {
         PrintNames(addons);
-        orva::screen::TerminalUser user(STDIN_FILENO, std::cout);
+        orva::screen::TerminalUser user(STDIN_FILENO, std::cout, nullptr, options.details);
         if (!Serve(user, menus))
             result = kExitGaveUp;
         break;
@@ -259,6 +323,12 @@ int main(int argc, char** argv) {
         PrintNames(addons);
         result = PlayScript(std::move(script), menus);
         break;
+    case Mode::Web:
+        PrintNames(addons);
+        if (!Serve(web.User(), menus))
+            result = kExitGaveUp;
+        web.End();
+        break;
     }
 
     // An add-on that could not be started was told first, and decides the code.
@@ -266,5 +336,15 @@ int main(int argc, char** argv) {
     if (!fresh.Remove(error))
         std::cerr << "orva-host: "
                   << orva::Format(orva::HostText::HostFreshNotRemoved, {fresh.Folder(), error}) << '\n';
+    // A host that a signal ended says so, whatever else the run met.
+    if (const int signal = orva::InterruptSignals::Received())
+        return orva::InterruptSignals::ExitCode(signal);
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int result = Run(argc, argv);
+    return orva::output::Finish("orva-host", result, orva::Text(orva::HostText::HostOutputNotWritten));
 }

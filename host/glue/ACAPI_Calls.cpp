@@ -1,6 +1,7 @@
-// The ACAPI operations of ACAPI.hpp: each forwards to the host that loaded
+// The ACAPI operations of ACAPI.hpp and HostExtensions.hpp: each forwards to the host that loaded
 // the module, or answers as if the host lacked it when it is not there.
 #include "ACAPI.hpp"
+#include "HostExtensions.hpp"
 #include "ImportedFunctions.hpp"
 
 GSErrCode ACAPI_Register_Menu(short menuStrResID, short promptStrResID, API_MenuCodeID menuPosCode,

@@ -54,8 +54,22 @@ void CheckText(PangoContext* context, const dg::DialogItem& item, std::vector<Fi
 
 void CheckList(PangoContext* context, const dg::DialogItem& item, IconPainter& icons,
                std::vector<Finding>& findings) {
+    // A list's only field spans it unplaced; one of several has no room,
+    // which is one finding for the field, not one per row.
+    std::vector<bool> unplaced(static_cast<std::size_t>(item.list.FieldCount()) + 1, false);
+    for (short field = 1; item.list.FieldCount() > 1 && field <= item.list.FieldCount(); ++field)
+        if (!item.list.Field(field).placed) {
+            unplaced[static_cast<std::size_t>(field)] = true;
+            Finding f;
+            f.kind = Finding::Kind::UnplacedField;
+            f.item = item.number;
+            f.field = field;
+            findings.push_back(f);
+        }
     for (short row = 1; row <= item.list.RowCount(); ++row)
         for (short field = 1; field <= item.list.FieldCount(); ++field) {
+            if (unplaced[static_cast<std::size_t>(field)])
+                continue;
             const CellLayout cell = LayOutCell(context, item, row, field);
             if (!item.list.Cell(row, field).icon.IsEmpty() && !icons.CanDraw(cell.iconFile)) {
                 Finding f;
@@ -71,6 +85,42 @@ void CheckList(PangoContext* context, const dg::DialogItem& item, IconPainter& i
                           findings);
             }
         }
+}
+
+// A field's value scrolls in it as the person types, so what the user (or
+// the add-on, from the user's data) put there is no finding; a default text
+// of the resource is, in the language it is shown in, and a number field
+// must show every number of its range.
+void CheckField(PangoContext* context, const dg::DialogItem& item, std::vector<Finding>& findings) {
+    const dg::EditLimits& limits = item.field.Limits();
+    if (!limits.IsNumber()) {
+        if (item.fixedText)
+            CheckText(context, item, findings);
+        return;
+    }
+    dg::DialogItem widest = item;
+    double widestWidth = -1.0;
+    for (const double end : {limits.minimum, limits.maximum}) {
+        dg::DialogItem probe = item;
+        probe.text = GS::UniString(dg::EditField::WriteNumber(limits, end).c_str(), GS::CC_UTF8);
+        const std::optional<ItemText> text = LayOutItemText(context, probe);
+        if (text && text->block.Width() > widestWidth) {
+            widestWidth = text->block.Width();
+            widest = probe;
+        }
+    }
+    CheckText(context, widest, findings);
+}
+
+void CheckPopUp(PangoContext* context, const dg::DialogItem& item, std::vector<Finding>& findings) {
+    // Any row may be chosen: each must fit.
+    for (short row = 1; row <= item.popUp.RowCount(); ++row) {
+        const std::optional<ItemText> text = LayOutPopUpRow(context, item, row);
+        if (!text)
+            continue;
+        CheckCharacters(text->block, item.number, findings);
+        CheckRoom(Finding::Kind::TooWide, item.number, row, text->block.Width(), text->roomWidth, findings);
+    }
 }
 
 void CheckIcon(const dg::DialogItem& item, IconPainter& icons, std::vector<Finding>& findings) {
@@ -104,6 +154,26 @@ void CheckOverlap(const dg::DialogItem& a, const dg::DialogItem& b, std::vector<
         std::min(a.rect.y + a.rect.height, b.rect.y + b.rect.height) - std::max(a.rect.y, b.rect.y);
     if (width <= 0 || height <= 0)
         return;
+    const bool aFrames = a.kind == dg::ItemKind::GroupBox;
+    const bool bFrames = b.kind == dg::ItemKind::GroupBox;
+    if ((aFrames && a.rect.Contains(b.rect)) || (bFrames && b.rect.Contains(a.rect)))
+        return; // framed by the group box
+    if (aFrames || bFrames) {
+        // A group box holds its items whole: one that reaches out of it is
+        // told by how far.
+        const dg::DialogItem& group = aFrames ? a : b;
+        const dg::DialogItem& framed = aFrames ? b : a;
+        Finding f;
+        f.kind = Finding::Kind::OutsideGroup;
+        f.item = framed.number;
+        f.other = group.number;
+        const dg::Rect& g = group.rect;
+        const dg::Rect& r = framed.rect;
+        f.by = std::max(
+            {g.x - r.x, g.y - r.y, r.x + r.width - (g.x + g.width), r.y + r.height - (g.y + g.height)});
+        findings.push_back(f);
+        return;
+    }
     Finding f;
     f.kind = Finding::Kind::Overlap;
     f.item = b.number;
@@ -126,17 +196,24 @@ std::vector<Finding> CheckWindow(PangoContext* context, const dg::Dialog& window
         shown.push_back(&item);
         CheckPlace(window, item, findings);
         switch (item.kind) {
-        case dg::ItemKind::Button:
-        case dg::ItemKind::Text:
-            CheckText(context, item, findings);
-            break;
         case dg::ItemKind::List:
             CheckList(context, item, icons, findings);
             break;
         case dg::ItemKind::Icon:
             CheckIcon(item, icons, findings);
             break;
+        case dg::ItemKind::PopUp:
+            CheckPopUp(context, item, findings);
+            break;
+        case dg::ItemKind::Edit:
+        case dg::ItemKind::IntEdit:
+        case dg::ItemKind::RealEdit:
+            CheckField(context, item, findings);
+            break;
         case dg::ItemKind::Separator:
+            break;
+        default:
+            CheckText(context, item, findings);
             break;
         }
     }
@@ -162,6 +239,13 @@ std::string DescribeFinding(const Finding& f) {
         return "the text holds characters no font has: " + f.detail;
     case Finding::Kind::MissingIcon:
         return "its picture cannot be drawn: " + f.detail;
+    case Finding::Kind::UnplacedField:
+        return "field " + std::to_string(f.field) +
+               " of its rows has no place, so its texts are not shown: DGListSetTabFieldData was never "
+               "called for it";
+    case Finding::Kind::OutsideGroup:
+        return "reaches " + std::to_string(f.by) + " px out of group box " + std::to_string(f.other) +
+               ", which frames it only in part";
     }
     return std::string();
 }

@@ -8,13 +8,18 @@
 // window has the same name in every language: "about-32500" (the window of
 // dialog resource 32500 in the part "about"), "information-alert-2" (the
 // part's second alert), "information-save", "…-folder"; a window that shows
-// a second state in the same part gets "-2", and so on.
+// a second state in the same part gets "-2", and so on. Where a stage is set
+// for a window (the answer given in it last, "row3-2"), its pictures carry
+// it after the resource: "menu1-item2-32734-row3-2", so that the same
+// answer gives the same name in every language, whatever states an earlier
+// answer left unchanged there.
 #pragma once
 
 #include "Canvas.hpp"
 #include "FitCheck.hpp"
 #include "FontSet.hpp"
 #include "IconPainter.hpp"
+#include "PictureTexts.hpp"
 #include "dg/Dialog.hpp"
 #include "screen/Views.hpp"
 
@@ -36,6 +41,8 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<Finding> findings;
+    // Every text it shows and where, for the translators' tools.
+    std::vector<translation::PictureText> texts;
 };
 
 class PictureBook {
@@ -44,15 +51,24 @@ public:
 
     // The part of the tour and the language of the pictures that follow.
     void Begin(const std::string& part, const std::string& language);
+    // What the pictures of window `dialogId` that follow are named after
+    // (until the next stage or part); "" for none.
+    void SetStage(short dialogId, const std::string& stage);
     void AddWindow(const dg::Dialog& window);
     void AddAlert(const screen::AlertView& alert);
     void AddSave(const screen::SaveDialogView& dialog);
     void AddFolder(const screen::FolderDialogView& dialog);
+    // The folders of save and folder dialogs under home are drawn under
+    // shown instead, so that a picture names no folder of the machine that
+    // drew it.
+    void ShowHomeAs(std::string home, std::string shown);
 
     const std::string& Folder() const { return folder_; }
     const std::vector<Picture>& Pictures() const { return pictures_; }
     // Pictures that could not be written.
     const std::vector<std::string>& Errors() const { return errors_; }
+    // The pictures as the translators' tools read them (pictures.json).
+    translation::PictureSet Texts(const std::string& addonName) const;
 
 private:
     // False when the part has a picture of the same content already.
@@ -61,6 +77,8 @@ private:
     void Keep(Picture picture, const Canvas& canvas);
     // Characters of the host's windows that no font has.
     void CheckCharacters(const std::vector<std::string>& texts, Picture& picture);
+    // A dialog's folder as the picture shows it (see ShowHomeAs).
+    IO::Location Shown(const IO::Location& folder) const;
 
     std::string folder_;
     typeset::GObjectPtr<PangoContext> context_;
@@ -68,8 +86,12 @@ private:
     IconPainter icons_;
     std::string part_;
     std::string language_;
+    std::string home_;
+    std::string shownHome_;
     std::set<std::string> fingerprints_; // of the language's pictures
     std::map<std::string, int> counts_;  // pictures of the part, by what they show
+    short stageWindow_ = 0;
+    std::string stage_;
     std::vector<Picture> pictures_;
     std::vector<std::string> errors_;
 };

@@ -1,6 +1,7 @@
 #include "PictureIndex.hpp"
 
 #include "FitReport.hpp"
+#include "HtmlText.hpp"
 
 #include <fstream>
 #include <map>
@@ -9,30 +10,12 @@ namespace orva::pictures {
 
 namespace {
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\n':
-            out += ' ';
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+// On one line: a caption or a cell.
+std::string Escaped(std::string text) {
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    return HtmlEscaped(text);
 }
 
 const char kStyle[] = R"(body { font-family: "DejaVu Sans", sans-serif; margin: 1.5em; color: #1e1e1e; }

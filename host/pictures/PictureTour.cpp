@@ -1,7 +1,9 @@
 #include "PictureTour.hpp"
 
 #include "AddonSession.hpp"
+#include "BundleFacts.hpp"
 #include "HostMenuBar.hpp"
+#include "MenuExploration.hpp"
 #include "PictureUser.hpp"
 #include "Project.hpp"
 #include "dg/DialogManager.hpp"
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 // The tour's files, built into the program (cmake/EmbedFile.cmake).
@@ -51,7 +54,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 // A settings file in its stored form: the records with the two 4-bit
-// halves of every byte exchanged (docs/ARCHITECTURE.md, Settings).
+// halves of every byte exchanged (kit/BW_SettingsFormat.hpp).
 bool WriteSettings(const std::string& path, std::string records) {
     for (char& c : records) {
         const unsigned char byte = static_cast<unsigned char>(c);
@@ -62,6 +65,43 @@ bool WriteSettings(const std::string& path, std::string records) {
     out.close();
     return static_cast<bool>(out);
 }
+
+// Where the add-on started next keeps its settings and finds its servers,
+// and the language of the host's own words.
+void PointAt(const fs::path& settings, const LoopbackUpdateServer& server, const std::string& scratch,
+             int language) {
+    ::setenv("ORVA_SETTINGS_DIR", settings.c_str(), 1);
+    ::setenv("ORVA_UPDATE_SERVER", server.Base().c_str(), 1);
+    ::setenv("ORVA_WEB_SITE", server.Base().c_str(), 1);
+    ::setenv("ORVA_PICTURES_FOLDER", scratch.c_str(), 1);
+    SetHostLanguage(language);
+}
+
+// The home folder the pictures show for the tour's own.
+constexpr const char kNeutralHome[] = "/home/user";
+
+// An environment variable set for as long as the object lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old != nullptr)
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 // Requests to the loopback server must not go to a proxy.
 void KeepProxiesAway() {
@@ -114,18 +154,39 @@ bool PictureTour::Run(const std::vector<int>& languages, std::string& error) {
         error = server.Failed();
         ok = false;
     }
-    server.SetVersionsFile(Outcome::UpToDate, Embedded(kTourVersionsUpToDate, kTourVersionsUpToDateSize));
-    server.SetVersionsFile(Outcome::UpdateAvailable,
-                           Embedded(kTourVersionsUpdateAvailable, kTourVersionsUpdateAvailableSize));
+    const validate::BundleFacts facts = validate::DescribeBundle(bundle.string());
+    const validate::VersionsFiles versions = validate::VersionsFilesFor(facts.identity);
     KeepProxiesAway();
+    // The save dialog opens on the documents folder of a home of the tour's
+    // own, drawn as a neutral /home/user/Documents: the same on every machine.
+    const fs::path home = scratch / "home";
+    fs::create_directories(home / "Documents", ec);
+    const ScopedVariable homeVariable("HOME", home.string());
+    const ScopedVariable configVariable("XDG_CONFIG_HOME", (home / ".config").string());
+    book_.ShowHomeAs(home.string(), kNeutralHome);
     const int hostLanguage = HostLanguage();
-    for (int language : languages)
-        for (const TourPart& part : LibraryTour()) {
-            if (!ok)
-                break;
-            server.SetOutcome(part.outcome);
-            ok = RunPart(part, language, bundle.string(), scratch.string(), server, error);
+    for (int language : languages) {
+        if (facts.identity.name == kLibraryAddonName) {
+            server.SetVersionsFile(Outcome::UpToDate,
+                                   Embedded(kTourVersionsUpToDate, kTourVersionsUpToDateSize));
+            server.SetVersionsFile(Outcome::UpdateAvailable,
+                                   Embedded(kTourVersionsUpdateAvailable, kTourVersionsUpdateAvailableSize));
+            for (const TourPart& part : LibraryTour()) {
+                if (!ok)
+                    break;
+                server.SetOutcome(part.outcome);
+                ok = RunPart(part, language, bundle.string(), scratch.string(), server, error);
+            }
         }
+        if (!ok)
+            break;
+        // As the validator's server answers its checks: the add-on's own
+        // release offered, then none newer, then 404.
+        server.SetVersionsFile(Outcome::UpToDate, versions.upToDate);
+        server.SetVersionsFile(Outcome::UpdateAvailable, versions.updateAvailable);
+        server.SetOutcomes({Outcome::UpdateAvailable, Outcome::UpToDate, Outcome::NotFound});
+        ok = Explore(language, bundle.string(), scratch.string(), server, error);
+    }
     SetHostLanguage(hostLanguage);
     fs::remove_all(scratch, ec);
     return ok;
@@ -144,11 +205,7 @@ bool PictureTour::RunPart(const TourPart& part, int language, const std::string&
         error = where + "cannot write the settings in " + settings.string();
         return false;
     }
-    ::setenv("ORVA_SETTINGS_DIR", settings.c_str(), 1);
-    ::setenv("ORVA_UPDATE_SERVER", server.Base().c_str(), 1);
-    ::setenv("ORVA_WEB_SITE", server.Base().c_str(), 1);
-    ::setenv("ORVA_PICTURES_FOLDER", scratch.c_str(), 1);
-    SetHostLanguage(language);
+    PointAt(settings, server, scratch, language);
 
     MenuRegistry menus;
     Project project;
@@ -195,6 +252,31 @@ bool PictureTour::RunPart(const TourPart& part, int language, const std::string&
         error = where + "the add-on's FreeData answered " + std::to_string(freeData);
         return false;
     }
+    return true;
+}
+
+bool PictureTour::Explore(int language, const std::string& bundle, const std::string& scratch,
+                          const LoopbackUpdateServer& server, std::string& error) {
+    const std::string suffix = LanguageSuffix(language);
+    ExplorationPlace place;
+    place.bundle = bundle;
+    place.language = language;
+    place.settings = (fs::path(scratch) / "settings" / (suffix + "-menus")).string();
+    place.saved = (fs::path(scratch) / "saved" / suffix).string();
+    std::error_code ec;
+    for (const std::string& folder : {place.settings, place.saved})
+        if (!fs::create_directories(folder, ec) || ec) {
+            error = "the menus (" + suffix + "): cannot make " + folder;
+            return false;
+        }
+    PointAt(place.settings, server, scratch, language);
+    ExplorationResult result;
+    if (!ExploreMenus(place, book_, result, error)) {
+        error = "the menus (" + suffix + "): " + error;
+        return false;
+    }
+    addonName_ = result.addonName;
+    met_.insert(met_.end(), result.met.begin(), result.met.end());
     return true;
 }
 

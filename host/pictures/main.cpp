@@ -1,11 +1,15 @@
-// orva-pictures: draws every window, alert and save dialog of the library
-// add-on in each of the suite's languages, as PNG files with an index.html
-// beside them, and reports every text that does not fit its item.
+// orva-pictures: draws every window, alert and save dialog of an add-on (the
+// library add-on by default) in each of its languages, as PNG files with an
+// index.html beside them, and reports every text that does not fit its item.
+#include "BundleFacts.hpp"
+#include "BundleResources.hpp"
 #include "FitReport.hpp"
 #include "FontSet.hpp"
 #include "PictureBook.hpp"
 #include "PictureIndex.hpp"
 #include "PictureTour.hpp"
+#include "TranslatorPage.hpp"
+#include "StandardOutput.hpp"
 #include "resources/HostLanguage.hpp"
 
 #include <CLI/CLI.hpp>
@@ -26,14 +30,23 @@ enum ExitCode {
 };
 
 const char kFooter[] =
-    "Starts the add-on (the bundle at PATH; the library add-on of this build by default) once for\n"
-    "each part of its tour and language, reaches each of its windows through the menu as a user\n"
-    "does, with its checks for updates answered by a server on 127.0.0.1, and draws each window,\n"
-    "alert and save dialog as FOLDER/LANGUAGE/NAME.png, with FOLDER/index.html showing them all.\n"
-    "Every text that does not fit its item, items that overlap or reach beyond their window, and\n"
-    "characters no font has are reported, one line each.\n"
+    "Starts the add-on (the bundle at PATH; the library add-on of this build, or installed beside\n"
+    "the program, by default) afresh in each language its bundle has, with the language stored as\n"
+    "its preference, and explores its menus as orva-validate does: every item of every menu is\n"
+    "picked, and every window, alert and save dialog that comes up is answered (each list row and\n"
+    "button once, the close box, a file in a scratch folder and cancel, every button of an alert),\n"
+    "with its checks for updates answered by a server on 127.0.0.1. The library add-on also plays\n"
+    "its tour of the update check's windows in each answer of the server. Each window, alert and\n"
+    "save dialog is drawn as FOLDER/LANGUAGE/NAME.png, named by the menu item that led to it\n"
+    "(menu1-item2-32734, menu1-item1-alert) or by the tour's part, with FOLDER/index.html showing\n"
+    "them all, and FOLDER/pictures.json telling every text each picture shows and where, for\n"
+    "orva-strings. With --translators, FOLDER/translate-LANGUAGE.html sets every text of the\n"
+    "language beside the pictures that show it. Every text that does not fit its item, items that\n"
+    "overlap or reach beyond their window, a list's field never placed, and characters no font has\n"
+    "are reported, one line each.\n"
     "\n"
-    "Exit status: 0 done, 1 findings with --strict, 2 usage error, 3 the pictures could not be made";
+    "Exit status: 0 done, 1 findings with --strict, 2 usage error, 3 the pictures could not be made,\n"
+    "74 standard output cannot be written";
 
 // --help and --version on standard output with 0, a mistake on standard
 // error as one line with 2, as every tool of the project does; -1 to go on.
@@ -52,25 +65,37 @@ int ParseCommandLine(CLI::App& app, int argc, char** argv) {
     }
 }
 
-// The library add-on of this build, found from where the program lies.
+// The library add-on of this build, or installed beside the program,
+// found from where the program lies (no folder of the machine that built it
+// is written into the program).
 std::string DefaultAddonPath() {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path near = (exe.parent_path() / ORVA_DEFAULT_ADDON_RELATIVE).lexically_normal();
+    const fs::path folder = ec ? fs::path(".") : exe.parent_path();
+    for (const char* relative : {ORVA_DEFAULT_ADDON_RELATIVE, ORVA_INSTALLED_ADDON_RELATIVE}) {
+        const fs::path near = (folder / relative).lexically_normal();
         if (fs::exists(near, ec))
             return near.string();
     }
-    return ORVA_DEFAULT_ADDON_ABSOLUTE;
+    return (folder / ORVA_DEFAULT_ADDON_RELATIVE).lexically_normal().string();
 }
 
-} // namespace
+// The languages the bundle has a string list in; all seven when it has none
+// (the add-on then cannot start, which is told).
+std::vector<int> BundleLanguages(const std::string& bundle) {
+    const orva::validate::BundleFacts facts = orva::validate::DescribeBundle(bundle);
+    std::vector<int> languages = orva::validate::ReadBundleResources(facts.resources).Languages();
+    if (languages.empty())
+        for (int i = 0; i < orva::kLanguageCount; ++i)
+            languages.push_back(i);
+    return languages;
+}
 
-int main(int argc, char** argv) {
-    CLI::App app("Draws every window, alert and save dialog of the library add-on in each of the suite's "
-                 "languages, as PNG files with an index.html beside them, and reports every text that does "
-                 "not fit its item.",
+// The run; main checks what it wrote.
+int Run(int argc, char** argv) {
+    CLI::App app("Draws every window, alert and save dialog of an add-on in each of its languages, as PNG "
+                 "files with an index.html beside them, and reports every text that does not fit its item.",
                  "orva-pictures");
     app.set_version_flag("--version", std::string("orva-pictures ") + ORVA_PICTURES_VERSION,
                          "Show the version and end");
@@ -79,9 +104,11 @@ int main(int argc, char** argv) {
     std::string folder;
     std::vector<std::string> suffixes;
     bool strict = false;
+    bool translators = false;
     app.add_option("--addon", addon, "the add-on bundle to draw")->type_name("PATH");
     app.add_option("--language", suffixes,
-                   "only this language (ita int fra ger spa jap rus); may be repeated")
+                   "only this language (ita int fra ger spa jap rus); may be repeated; every language the "
+                   "bundle has by default")
         ->type_name("SUFFIX")
         ->allow_extra_args(false)
         ->check([](const std::string& value) {
@@ -90,16 +117,21 @@ int main(int argc, char** argv) {
                        : std::string();
         });
     app.add_flag("--strict", strict, "exit with 1 when anything is reported");
+    app.add_flag("--translators", translators,
+                 "also write a page per language for its translators: every text of the add-on beside the "
+                 "pictures that show it, with the item outlined, and the texts missing, too long or with "
+                 "other placeholders marked");
     app.add_option("FOLDER", folder, "where the pictures and index.html go")->required();
     const int parsed = ParseCommandLine(app, argc, argv);
     if (parsed >= 0)
         return parsed;
+    if (addon.empty())
+        addon = DefaultAddonPath();
     std::vector<int> languages;
     for (const std::string& suffix : suffixes)
         languages.push_back(orva::LanguageIndexOfSuffix(suffix));
     if (languages.empty())
-        for (int i = 0; i < orva::kLanguageCount; ++i)
-            languages.push_back(i);
+        languages = BundleLanguages(addon);
 
     std::string error;
     const std::unique_ptr<orva::typeset::FontSet> fonts = orva::typeset::FontSet::Load(error);
@@ -114,20 +146,48 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
 
+    if (addon.empty())
+        addon = DefaultAddonPath();
+    // Read before the tour, so that a bundle whose texts cannot be read draws nothing.
+    orva::translation::ResourceFolder resources;
+    if (translators) {
+        std::vector<std::string> faults;
+        if (!orva::translation::ReadResourceFolder(addon, resources, faults)) {
+            for (const std::string& fault : faults)
+                std::cerr << "orva-pictures: " << fault << '\n';
+            return kExitFailed;
+        }
+    }
+
     orva::pictures::PictureBook book(folder, *fonts);
-    orva::pictures::PictureTour tour(addon.empty() ? DefaultAddonPath() : addon, book);
+    orva::pictures::PictureTour tour(addon, book);
     if (!tour.Run(languages, error)) {
         std::cerr << "orva-pictures: " << error << '\n';
         return kExitFailed;
     }
+    // Faults of the add-on's that the validator fails; the pictures show them.
+    for (const std::string& met : tour.Met())
+        std::cerr << "orva-pictures: while exploring the menus: " << met << '\n';
     for (const std::string& problem : book.Errors())
         std::cerr << "orva-pictures: " << problem << '\n';
     suffixes.clear();
     for (int language : languages)
         suffixes.push_back(orva::LanguageSuffix(language));
-    if (!orva::pictures::WriteIndex(book, tour.AddonName(), suffixes, error)) {
+    const orva::translation::PictureSet texts = book.Texts(tour.AddonName());
+    if (!orva::pictures::WriteIndex(book, tour.AddonName(), suffixes, error) ||
+        !orva::translation::WritePictureTexts(
+            (std::filesystem::path(folder) / orva::translation::kPictureTextsFile).string(), texts, error)) {
         std::cerr << "orva-pictures: " << error << '\n';
         return kExitFailed;
+    }
+    if (translators) {
+        const orva::translation::Catalogue catalogue = orva::translation::MakeCatalogue(resources);
+        for (int language : languages)
+            if (!orva::pictures::WriteTranslatorPage(folder, tour.AddonName(), catalogue, texts, language,
+                                                     error)) {
+                std::cerr << "orva-pictures: " << error << '\n';
+                return kExitFailed;
+            }
     }
     if (!book.Errors().empty())
         return kExitFailed;
@@ -139,4 +199,10 @@ int main(int argc, char** argv) {
               << " languages, " << findings.size() << (findings.size() == 1 ? " finding" : " findings")
               << "; see " << (std::filesystem::path(folder) / "index.html").string() << '\n';
     return strict && !findings.empty() ? kExitFindings : kExitDone;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return orva::output::Finish("orva-pictures", Run(argc, argv));
 }

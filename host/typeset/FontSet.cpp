@@ -1,6 +1,7 @@
 #include "FontSet.hpp"
 
 #include "Typeface.hpp"
+#include "resources/HostLanguage.hpp"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -32,15 +33,8 @@ int AddFamilyFiles(FcConfig* config, const char* family) {
 }
 
 const char* PangoLanguageOf(const std::string& suffix) {
-    static const struct {
-        const char* suffix;
-        const char* tag;
-    } kTags[] = {{"ita", "it"}, {"int", "en"}, {"fra", "fr"}, {"ger", "de"},
-                 {"spa", "es"}, {"jap", "ja"}, {"rus", "ru"}};
-    for (const auto& t : kTags)
-        if (suffix == t.suffix)
-            return t.tag;
-    return "en";
+    const char* tag = LanguageTag(LanguageIndexOfSuffix(suffix));
+    return tag != nullptr ? tag : "en";
 }
 
 } // namespace
@@ -101,6 +95,55 @@ GObjectPtr<PangoContext> FontSet::NewContext(const std::string& language) const 
     pango_cairo_context_set_resolution(context.get(), 72.0);
     pango_context_set_language(context.get(), pango_language_from_string(PangoLanguageOf(language)));
     return context;
+}
+
+std::vector<FontFile> FontSet::Files(std::string& error) {
+    std::vector<FontFile> files;
+    if (!FcInit()) {
+        error = "fontconfig cannot be started";
+        return files;
+    }
+    for (const FontFamily& family : kFontFamilies) {
+        for (const bool bold : {false, true}) {
+            FcPattern* pattern = FcPatternCreate();
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.name));
+            FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+            FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+            FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+            FcChar8* file = nullptr;
+            FcChar8* matched = nullptr;
+            int weight = 0;
+            // fontconfig answers with some other font when the family has no
+            // such face: only the family's own files count, and a bold face
+            // only when it is one (a renderer makes the others bold itself).
+            if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+                FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
+                std::string(reinterpret_cast<const char*>(matched)) == family.name &&
+                FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+                (bold ? weight >= FC_WEIGHT_BOLD : weight < FC_WEIGHT_BOLD))
+                files.push_back({family.name, bold, reinterpret_cast<const char*>(file)});
+            else if (!bold) {
+                error = std::string("the font family “") + family.name +
+                        "” is not installed (Debian package " + family.package +
+                        "; scripts/install-deps installs it)";
+                files.clear();
+            }
+            if (match != nullptr)
+                FcPatternDestroy(match);
+            FcPatternDestroy(pattern);
+            if (!error.empty())
+                return files;
+        }
+    }
+    return files;
+}
+
+const char* FontSet::LanguageTag(const std::string& language) {
+    return PangoLanguageOf(language);
 }
 
 std::string FontSet::FamilyList() {

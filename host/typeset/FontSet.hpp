@@ -11,10 +11,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct _FcConfig FcConfig;
 
 namespace orva::typeset {
+
+// A face's file, for a renderer that loads the fonts itself.
+struct FontFile {
+    std::string family; // as Typeface.hpp names it
+    bool bold = false;
+    std::string path;
+};
 
 class FontSet {
 public:
@@ -28,6 +36,13 @@ public:
     // anything else is taken as English), sizes in pixels (or points: one
     // unit each).
     GObjectPtr<PangoContext> NewContext(const std::string& language) const;
+    // The files of each family's upright face of normal width, regular and
+    // (where the family has one) bold, as fontconfig finds them; empty, with
+    // a one-line reason, when a family is not installed.
+    static std::vector<FontFile> Files(std::string& error);
+    // The language's tag ("it", "en", ... "ru") for a suffix of the suite
+    // ("ita" ... "rus"; anything else is English).
+    static const char* LanguageTag(const std::string& language);
     // The families as a Pango family list, "DejaVu Sans,VL Gothic".
     static std::string FamilyList();
     // The families for a message, "DejaVu Sans, VL Gothic".

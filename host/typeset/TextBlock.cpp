@@ -33,6 +33,29 @@ int TextBlock::Lines() const {
     return pango_layout_get_line_count(layout_.get());
 }
 
+std::vector<LineBox> TextBlock::LineBoxes() const {
+    std::vector<LineBox> boxes;
+    const char* text = pango_layout_get_text(layout_.get());
+    PangoLayoutIter* iter = pango_layout_get_iter(layout_.get());
+    do {
+        const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        LineBox box;
+        box.text.assign(text + line->start_index, static_cast<std::size_t>(line->length));
+        while (!box.text.empty() && (box.text.back() == '\n' || box.text.back() == '\r'))
+            box.text.pop_back();
+        box.x = static_cast<double>(logical.x) / PANGO_SCALE;
+        box.y = static_cast<double>(logical.y) / PANGO_SCALE;
+        box.width = static_cast<double>(logical.width) / PANGO_SCALE;
+        box.height = static_cast<double>(logical.height) / PANGO_SCALE;
+        box.baseline = static_cast<double>(pango_layout_iter_get_baseline(iter) - logical.y) / PANGO_SCALE;
+        boxes.push_back(std::move(box));
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return boxes;
+}
+
 double TextBlock::LineHeight(PangoContext* context, const TextStyle& style) {
     return TextBlock(context, "Ág", style).Height();
 }

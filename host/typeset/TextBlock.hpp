@@ -20,6 +20,17 @@ struct TextStyle {
     PangoAlignment alignment = PANGO_ALIGN_LEFT;
 };
 
+// One line of a block as Pango broke it: its text and its logical box,
+// relative to the block's top left corner; baseline is from the box's top.
+struct LineBox {
+    std::string text; // UTF-8, without the line's break
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+    double baseline = 0.0;
+};
+
 class TextBlock {
 public:
     // wrapWidth > 0 breaks lines at word boundaries (between words, and
@@ -31,6 +42,9 @@ public:
     double Width() const { return width_; }
     double Height() const { return height_; }
     int Lines() const;
+    // The lines where Pango put them: what another renderer (the browser
+    // page) draws, so that it breaks and places them as the pictures do.
+    std::vector<LineBox> LineBoxes() const;
     // The height of one line of the style: what a one-line item needs.
     static double LineHeight(PangoContext* context, const TextStyle& style);
 

@@ -49,15 +49,41 @@ Findings CheckBundleLayout(const BundleFacts& bundle, const BundleResources& res
     if (resources.strings.IsEmpty() && resources.stringFaults.empty())
         found.Fail("Resources/strings/ holds no string list: the add-on has no menu and no text");
 
+    // The languages asked for are those the add-on shows: the identity
+    // record names them (the kit's common table brings all seven into every
+    // bundle, so what the bundle holds tells nothing). A stripped module's
+    // record is unknown: then the five every add-on shows, where the bundle
+    // has them.
     const std::vector<int> languages = resources.Languages();
-    for (const auto& [family, present] : resources.Families())
+    const std::optional<std::vector<int>> named = NamedLanguages(bundle.identity);
+    std::vector<int> asked;
+    if (named)
+        asked = *named;
+    else
         for (const int language : languages)
+            if (language < kFirstExtraLanguage)
+                asked.push_back(language);
+    for (const auto& [family, present] : resources.Families())
+        for (const int language : asked)
             if (std::find(present.begin(), present.end(), language) == present.end())
                 found.Fail("list " + std::to_string(family + language) + " (" + LanguageSuffix(language) +
                            ") is missing: the lists " + std::to_string(family) + "+ have " +
-                           LanguageList(present) + ", the bundle has " + LanguageList(languages));
+                           LanguageList(present) + ", and " +
+                           (language < kFirstExtraLanguage
+                                ? std::string("every add-on shows ") + LanguageSuffix(language)
+                                : std::string("the add-on shows ") + LanguageSuffix(language) +
+                                      " (its sett_ADDON_SUPP_EXTRA_LANGUAGES names it)"));
     if (!languages.empty())
         found.Note("languages: " + LanguageList(languages));
+    std::vector<int> unshown;
+    for (const int language : languages)
+        if (std::find(asked.begin(), asked.end(), language) == asked.end())
+            unshown.push_back(language);
+    if (!unshown.empty())
+        found.Note(named ? "lists in " + LanguageList(unshown) +
+                               " are never shown: sett_ADDON_SUPP_EXTRA_LANGUAGES does not name them"
+                         : "the extra languages the add-on shows cannot be read from a stripped module: " +
+                               LanguageList(unshown) + " not asked for");
     found.Note(
         bundle.identity.fromModule
             ? "identity read from the module: " + bundle.identity.name + ", settings file " +
@@ -71,7 +97,7 @@ Findings CheckBundleLayout(const BundleFacts& bundle, const BundleResources& res
 Findings CheckBundleExports(const BundleFacts& bundle) {
     Findings found;
     std::string error;
-    const std::optional<ElfModule> module = ElfModule::Read(bundle.module, error);
+    const std::optional<ElfFile> module = ElfModule::Read(bundle.module, error);
     if (!module) {
         found.Fail(error);
         return found;

@@ -3,7 +3,9 @@
 #include "BW_List.hpp"
 #include "BW_SettingsFormat.hpp"
 #include "ElfModule.hpp"
+#include "resources/HostLanguage.hpp"
 
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -16,6 +18,8 @@ namespace fs = std::filesystem;
 
 // The host release the suite's add-ons of this kit are built for.
 constexpr const char kHostRelease[] = "22";
+// The settings file every add-on of the suite shares.
+constexpr const char kSuiteWideSettings[] = "OrvaPlugins";
 
 std::vector<std::string> Fields(const std::string& text) {
     std::istringstream in(text);
@@ -43,7 +47,7 @@ BundleFacts DescribeBundle(const std::string& path) {
 
     AddonIdentity& identity = facts.identity;
     std::string error;
-    if (const std::optional<ElfModule> module = ElfModule::Read(facts.module, error)) {
+    if (const std::optional<ElfFile> module = ElfModule::Read(facts.module, error)) {
         const auto name = module->TextConstant("sett_ADDON_NAME");
         const auto settings = module->TextConstant("sett_ADDON_SETTINGS_FILE_NAME");
         if (name && settings && !name->empty() && !settings->empty()) {
@@ -53,6 +57,7 @@ BundleFacts DescribeBundle(const std::string& path) {
             identity.versionText = module->TextConstant("sett_ADDON_VERSION_STRING").value_or("");
             if (const auto own = module->ObjectBytes("sett_ADDON_HAS_OWN_LANGUAGE"); own && own->size() == 1)
                 identity.ownLanguage = (*own)[0] != 0;
+            identity.extraLanguages = module->TextConstant("sett_ADDON_SUPP_EXTRA_LANGUAGES");
         }
     }
     if (!identity.fromModule) {
@@ -61,6 +66,24 @@ BundleFacts DescribeBundle(const std::string& path) {
         identity.settingsFile = facts.name + "_" + kHostRelease + "0";
     }
     return facts;
+}
+
+std::optional<std::vector<int>> NamedLanguages(const AddonIdentity& identity) {
+    if (!identity.fromModule || !identity.extraLanguages)
+        return std::nullopt;
+    std::vector<int> languages;
+    for (int language = 0; language < kLanguageCount; ++language) {
+        if (language < kFirstExtraLanguage) {
+            languages.push_back(language);
+            continue;
+        }
+        std::string named = *identity.extraLanguages;
+        for (char& c : named)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (named.find(LanguageSuffix(language)) != std::string::npos)
+            languages.push_back(language);
+    }
+    return languages;
 }
 
 VersionsFiles VersionsFilesFor(const AddonIdentity& identity) {
@@ -98,6 +121,15 @@ std::string PreferenceFile(const std::string& languageSuffix) {
     BW_CString bytes;
     BW_SettingsFormat_Encode(records, bytes);
     return bytes.data != nullptr ? std::string(bytes.data, bytes.length) : std::string();
+}
+
+std::vector<std::string> PreferenceFileNames(const AddonIdentity& identity) {
+    std::vector<std::string> names;
+    if (identity.ownLanguage.value_or(true))
+        names.push_back(identity.settingsFile + ".cfg");
+    if (!identity.ownLanguage.value_or(false))
+        names.push_back(std::string(kSuiteWideSettings) + ".cfg");
+    return names;
 }
 
 } // namespace orva::validate

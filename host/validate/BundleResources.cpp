@@ -15,14 +15,6 @@ namespace orva::validate {
 
 namespace fs = std::filesystem;
 
-int FamilyOf(short list) {
-    return list > 0 && list % 10 < kLanguageCount ? list - list % 10 : -1;
-}
-
-int LanguageOf(short list) {
-    return FamilyOf(list) < 0 ? -1 : list % 10;
-}
-
 std::vector<int> BundleResources::Languages() const {
     std::set<int> languages;
     for (const short list : strings.ListNumbers())

@@ -14,10 +14,8 @@
 
 namespace orva::validate {
 
-// The seven lists of a family are its base plus the language index; the
-// kit's bases are multiples of ten. -1 for a list that belongs to none.
-int FamilyOf(short list);
-int LanguageOf(short list);
+// FamilyOf and LanguageOf, which sort a bundle's lists, are the string
+// resources' own (resources/StringResources.hpp).
 
 struct BundleResources {
     std::string folder;

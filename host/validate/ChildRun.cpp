@@ -1,11 +1,14 @@
 #include "ChildRun.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -71,12 +74,12 @@ ChildEnd RunChild(const ChildSpec& spec) {
         // validator instead of outliving it (a hanging add-on would for ever).
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
-            ::_exit(127);
+            ::_exit(kExitCannotRun);
         if (::chdir(spec.folder.c_str()) != 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
             ::dup2(err, 2) < 0)
-            ::_exit(127);
+            ::_exit(kExitCannotRun);
         ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
+        ::_exit(kExitCannotRun);
     }
     for (const int fd : {in, out, err})
         ::close(fd);
@@ -89,6 +92,10 @@ ChildEnd RunChild(const ChildSpec& spec) {
     auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
+    // The child's end wakes the wait at once through a descriptor of the
+    // process (where the kernel has them); otherwise it is looked for every
+    // few milliseconds.
+    const int childFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     int status = 0;
     for (;;) {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -96,6 +103,8 @@ ChildEnd RunChild(const ChildSpec& spec) {
             break;
         if (done < 0 && errno != EINTR) {
             end.error = std::string("lost the child process: ") + std::strerror(errno);
+            if (childFd >= 0)
+                ::close(childFd);
             return end;
         }
         if (spec.timeLimit > 0.0 && elapsed() >= spec.timeLimit) {
@@ -105,10 +114,20 @@ ChildEnd RunChild(const ChildSpec& spec) {
             }
             end.how = ChildEnd::How::TimedOut;
             end.seconds = elapsed();
+            if (childFd >= 0)
+                ::close(childFd);
             return end;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (childFd >= 0) {
+            const double left = spec.timeLimit > 0.0 ? spec.timeLimit - elapsed() : 1.0;
+            pollfd ended{childFd, POLLIN, 0};
+            ::poll(&ended, 1, static_cast<int>(std::min(std::max(left, 0.0), 1.0) * 1000.0) + 1);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
+    if (childFd >= 0)
+        ::close(childFd);
     ::kill(-pid, SIGKILL); // whatever it started and left running
     end.seconds = elapsed();
     if (WIFSIGNALED(status)) {

@@ -9,6 +9,9 @@
 
 namespace orva::validate {
 
+// The exit code of a child process that could not be run, as a shell's.
+constexpr int kExitCannotRun = 127;
+
 struct ChildEnd {
     enum class How { Exited, Signalled, TimedOut, NotStarted } how = How::NotStarted;
     int code = 0;   // Exited

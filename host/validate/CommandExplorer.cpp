@@ -1,5 +1,7 @@
 #include "CommandExplorer.hpp"
 
+#include "HostileInput.hpp"
+#include "Progress.hpp"
 #include "dg/Dialog.hpp"
 #include "dg/DialogManager.hpp"
 #include "screen/Screen.hpp"
@@ -26,11 +28,15 @@ bool IsClick(const std::string& answer) {
     return answer.compare(0, 6, "click ") == 0;
 }
 
+bool Begins(const std::string& answer, const char* verb) {
+    return answer.rfind(verb, 0) == 0;
+}
+
 short Number(const std::string& text) {
     return static_cast<short>(std::atoi(text.c_str()));
 }
 
-// "click 6" -> 6; "row 3 2" -> {3, 2}.
+// "click 6" -> 6; "row 3 2" -> {3, 2}; "type 5 3" -> {5, 3}.
 std::pair<short, short> Arguments(const std::string& answer) {
     const std::size_t first = answer.find(' ');
     const std::size_t second = answer.find(' ', first + 1);
@@ -38,13 +44,54 @@ std::pair<short, short> Arguments(const std::string& answer) {
             second == std::string::npos ? short(0) : Number(answer.substr(second + 1))};
 }
 
+// The value typed by "type ITEM K": the K-th hostile text of that field.
+std::string TypedValue(const dg::DialogItem& item, short index) {
+    const std::vector<std::string> values = HostileInput(item.field.Limits());
+    return index >= 1 && static_cast<std::size_t>(index) <= values.size()
+               ? values[static_cast<std::size_t>(index - 1)]
+               : std::string();
+}
+
+// A typed text for the transcript: line breaks written as \n, a long one cut.
+std::string Shown(const std::string& text) {
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters > 40) {
+            std::size_t total = characters - 1;
+            for (std::size_t k = i; k < text.size(); ++k)
+                total += (static_cast<unsigned char>(text[k]) & 0xC0) != 0x80 ? 1 : 0;
+            return shown + "… (" + std::to_string(total) + " characters)";
+        }
+        shown += text[i] == '\n' ? std::string("\\n") : std::string(1, text[i]);
+    }
+    return shown;
+}
+
 std::string AnswerLabel(const dg::Dialog& window, const std::string& answer) {
     if (answer == "close")
         return "close box";
     const auto [item, row] = Arguments(answer);
     const dg::DialogItem* found = window.FindItem(item);
+    const std::string itemText =
+        found != nullptr && !found->text.IsEmpty() ? " " + Quoted(found->text.ToUTF8()) : "";
     if (IsClick(answer))
-        return "click " + std::to_string(item) + (found != nullptr ? " " + Quoted(found->text.ToUTF8()) : "");
+        return "click " + std::to_string(item) + itemText;
+    if (Begins(answer, "check "))
+        return "tick check box " + std::to_string(item) + itemText;
+    if (Begins(answer, "uncheck "))
+        return "clear check box " + std::to_string(item) + itemText;
+    if (Begins(answer, "select "))
+        return "choose radio button " + std::to_string(item) + itemText;
+    if (Begins(answer, "type "))
+        return "type " + Quoted(found != nullptr ? Shown(TypedValue(*found, row)) : std::string()) +
+               " into field " + std::to_string(item);
+    if (found != nullptr && found->kind == dg::ItemKind::PopUp) {
+        std::string label = "choose row " + std::to_string(row) + " of pop-up menu " + std::to_string(item);
+        if (found->popUp.HasRow(row) && !found->popUp.Row(row).IsEmpty())
+            label += " " + Quoted(found->popUp.Row(row).ToUTF8());
+        return label;
+    }
     std::string label = "select row " + std::to_string(row) + " of list " + std::to_string(item);
     if (found != nullptr && found->list.HasCell(row, 1) && !found->list.Cell(row, 1).text.IsEmpty())
         label += " " + Quoted(found->list.Cell(row, 1).text.ToUTF8());
@@ -107,18 +154,19 @@ void CommandExplorer::Say(const std::string& line) {
     transcript_ << line << std::endl; // whole lines reach the file: a crash may come next
 }
 
-void CommandExplorer::Fail(const std::string& what) {
+void CommandExplorer::Fail(const std::string& what, const std::string& after) {
     const std::string line = settings_.languageName.empty() ? what : settings_.languageName + ": " + what;
+    // Told once, with the answer that first brought it.
     if (!told_.insert(line).second)
         return;
-    failures_.push_back(line);
-    Say("  ! " + line);
+    failures_.push_back(after.empty() ? line : line + ", after: " + after);
+    Say("  ! " + failures_.back());
 }
 
-void CommandExplorer::CheckText(const std::string& where, const std::string& utf8) {
+void CommandExplorer::CheckText(const std::string& where, const std::string& utf8, const std::string& after) {
     if (utf8.find(kMissingText) != std::string::npos)
-        Fail(where + " shows " + kMissingText +
-             ", the sign of a text the string lists lack: " + Quoted(utf8));
+        Fail(where + " shows " + kMissingText + ", the sign of a text the string lists lack: " + Quoted(utf8),
+             after);
 }
 
 void CommandExplorer::CheckMenus(const screen::Screen& screen) {
@@ -143,9 +191,12 @@ CommandExplorer::Visit& CommandExplorer::VisitOf(const dg::Dialog& window) {
     Visit visit;
     visit.key =
         "window " + std::to_string(window.ResourceNumber()) + (window.IsModal() ? " modal" : " modeless");
-    for (const dg::DialogItem& item : window.Items())
+    for (const dg::DialogItem& item : window.Items()) {
         if (item.kind == dg::ItemKind::List)
             visit.firstSelection[item.number] = item.list.Selected();
+        if (item.kind == dg::ItemKind::CheckBox)
+            visit.firstChecks[item.number] = item.checked;
+    }
     Enter(visit.key);
     return visits_.emplace(window.Id(), std::move(visit)).first->second;
 }
@@ -197,12 +248,32 @@ screen::Action CommandExplorer::DecideWindow(const dg::Dialog& window) {
     if (++actions_ > settings_.actionsPerRound)
         return Stuck(window, "its command did not come to an end within " +
                                  std::to_string(settings_.actionsPerRound) + " answers");
-    // Rows first: choosing one leaves the window open.
+    // Rows and the other controls first: they leave the window open. Check
+    // boxes come last of them, since they often grey out what they govern:
+    // what they govern is tried first, and again once they enable it.
     std::vector<std::string> offered;
+    std::vector<std::string> boxes;
     for (const dg::DialogItem& item : window.Items())
         if (item.kind == dg::ItemKind::List && item.visible && item.enabled)
             for (short row = 1; row <= item.list.RowCount(); ++row)
                 offered.push_back("row " + std::to_string(item.number) + " " + std::to_string(row));
+    for (const dg::DialogItem& item : window.Items()) {
+        if (!item.visible || !item.enabled)
+            continue;
+        const std::string number = std::to_string(item.number);
+        if (item.kind == dg::ItemKind::PopUp)
+            for (short row = 1; row <= item.popUp.RowCount(); ++row)
+                offered.push_back("row " + number + " " + std::to_string(row));
+        else if (item.kind == dg::ItemKind::Radio)
+            offered.push_back("select " + number);
+        else if (item.kind == dg::ItemKind::CheckBox)
+            for (const char* verb : {"check ", "uncheck "})
+                boxes.push_back(verb + number);
+        else if (dg::IsEdit(item.kind))
+            for (std::size_t value = 1; value <= HostileInput(item.field.Limits()).size(); ++value)
+                offered.push_back("type " + number + " " + std::to_string(value));
+    }
+    offered.insert(offered.end(), boxes.begin(), boxes.end());
     for (const dg::DialogItem& item : window.Items())
         if (item.kind == dg::ItemKind::Button && item.visible && item.enabled)
             offered.push_back("click " + std::to_string(item.number));
@@ -240,7 +311,19 @@ screen::Action CommandExplorer::DecideWindow(const dg::Dialog& window) {
     }
     // A list's choice (the language dialog's) must not outlast the window:
     // the row selected when it opened comes back before a button is clicked.
-    if (IsClick(answer) && visit.restores < 3)
+    if (IsClick(answer) && visit.restores < 3) {
+        // So do the check boxes, which would grey out a field the next
+        // opening should try again.
+        for (const auto& [box, checked] : visit.firstChecks) {
+            const dg::DialogItem* item = window.FindItem(box);
+            if (item != nullptr && item->visible && item->enabled && item->checked != checked) {
+                ++visit.restores;
+                const std::string restore =
+                    std::string(checked ? "check " : "uncheck ") + std::to_string(box);
+                Say("  " + WindowLabel(window) + ": " + AnswerLabel(window, restore) + " (as it opened)");
+                return screen::Action::Check(window.Id(), box, checked);
+            }
+        }
         for (const auto& [list, row] : visit.firstSelection) {
             const dg::DialogItem* item = window.FindItem(list);
             if (row > 0 && item != nullptr && item->visible && item->enabled &&
@@ -252,6 +335,7 @@ screen::Action CommandExplorer::DecideWindow(const dg::Dialog& window) {
                 return screen::Action::SelectRow(window.Id(), list, row);
             }
         }
+    }
     if (leaving)
         visit.wayOut.insert(answer);
     return Take(window, visit, answer);
@@ -261,12 +345,28 @@ screen::Action CommandExplorer::Take(const dg::Dialog& window, Visit& visit, con
     nodes_[visit.key].tried.insert(answer);
     last_ = {visit.key, answer};
     lastWindow_ = window.Id();
-    Say("  " + WindowLabel(window) + ": " + AnswerLabel(window, answer));
+    answerLabel_ = AnswerLabel(window, answer);
+    const std::string label = WindowLabel(window) + ": " + answerLabel_;
+    Say("  " + label);
+    // The progress file names the answer under way, so that a crash it
+    // causes is told with it.
+    if (progress_ != nullptr)
+        WriteProgress(*progress_, {ProgressRecord::Kind::Answer, 0, 0, label});
     if (answer == "close")
         return screen::Action::CloseWindow(window.Id());
     const auto [item, row] = Arguments(answer);
-    return IsClick(answer) ? screen::Action::Click(window.Id(), item)
-                           : screen::Action::SelectRow(window.Id(), item, row);
+    if (IsClick(answer))
+        return screen::Action::Click(window.Id(), item);
+    if (Begins(answer, "check ") || Begins(answer, "uncheck "))
+        return screen::Action::Check(window.Id(), item, Begins(answer, "check "));
+    if (Begins(answer, "select "))
+        return screen::Action::Choose(window.Id(), item, 0);
+    if (Begins(answer, "type ")) {
+        const dg::DialogItem* field = window.FindItem(item);
+        return screen::Action::Type(window.Id(), item,
+                                    field != nullptr ? TypedValue(*field, row) : std::string());
+    }
+    return screen::Action::SelectRow(window.Id(), item, row);
 }
 
 screen::Action CommandExplorer::Stuck(const dg::Dialog& window, const std::string& why) {
@@ -278,22 +378,9 @@ screen::Action CommandExplorer::Stuck(const dg::Dialog& window, const std::strin
     return screen::Action::GiveUp();
 }
 
-CommandExplorer::SettleReport CommandExplorer::Settle(const screen::Screen& screen) {
-    Platform::RunLoop& loop = Platform::RunLoop::Main();
-    SettleReport report;
-    const double start = loop.Now();
-    for (;;) {
-        const auto result = loop.RunOnce(settings_.turn, screen.LoopMode());
-        dg::DialogManager::Get().Flush(false);
-        if (result == Platform::RunLoop::RunResult::Finished) {
-            report.idle = true;
-            break;
-        }
-        if (loop.Now() - start >= settings_.settleSeconds)
-            break;
-    }
-    report.loopSeconds = loop.Now() - start;
-    return report;
+SettleReport CommandExplorer::Settle(const screen::Screen& screen) {
+    return SettleRunLoop(Platform::RunLoop::Main(), screen.LoopMode(), settings_.settle,
+                         [] { dg::DialogManager::Get().Flush(false); });
 }
 
 void CommandExplorer::StartRound(const MenuPick& pick) {
@@ -307,8 +394,9 @@ void CommandExplorer::StartRound(const MenuPick& pick) {
     nodes_[key].tried.insert("pick");
     last_ = {key, "pick"};
     lastWindow_ = 0;
+    answerLabel_.clear();
     if (progress_ != nullptr)
-        *progress_ << "pick " << pick.place << ' ' << pick.item << ' ' << pick.Describe() << std::endl;
+        WriteProgress(*progress_, {ProgressRecord::Kind::Pick, pick.place, pick.item, pick.Describe()});
     Say("pick " + pick.Describe() + (round_ > 1 ? " (again, " + std::to_string(round_) + ")" : ""));
 }
 
@@ -364,7 +452,7 @@ screen::Action CommandExplorer::NextAction(const screen::Screen& screen) {
     }
     // What happens from here on (the add-on's end) belongs to no item.
     if (progress_ != nullptr)
-        *progress_ << "done" << std::endl;
+        WriteProgress(*progress_, {ProgressRecord::Kind::Done, 0, 0, std::string()});
     return screen::Action::Quit();
 }
 
@@ -475,17 +563,21 @@ bool CommandExplorer::Open(const screen::OpenRequest& request) {
 void CommandExplorer::WindowShown(const dg::Dialog& window) {
     const std::string name = WindowLabel(window);
     Say("  " + name + " shown");
-    CheckText(name + " (its title)", window.Title().ToUTF8());
+    // What the window shows after an answer in it is told with that answer.
+    const std::string after = lastWindow_ == window.Id() ? answerLabel_ : std::string();
+    CheckText(name + " (its title)", window.Title().ToUTF8(), after);
     for (const dg::DialogItem& item : window.Items()) {
         if (!item.visible)
             continue;
         const std::string where = name + " item " + std::to_string(item.number);
-        CheckText(where, item.text.ToUTF8());
+        CheckText(where, item.text.ToUTF8(), after);
         for (short row = 1; row <= item.list.RowCount(); ++row)
             for (short field = 1; field <= std::max<short>(1, item.list.FieldCount()); ++field)
                 if (item.list.HasCell(row, field))
-                    CheckText(where + " row " + std::to_string(row),
-                              item.list.Cell(row, field).text.ToUTF8());
+                    CheckText(where + " row " + std::to_string(row), item.list.Cell(row, field).text.ToUTF8(),
+                              after);
+        for (short row = 1; row <= item.popUp.RowCount(); ++row)
+            CheckText(where + " row " + std::to_string(row), item.popUp.Row(row).ToUTF8(), after);
     }
     if (onWindowShown)
         onWindowShown(window);

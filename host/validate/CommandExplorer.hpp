@@ -1,8 +1,10 @@
 // The validator's user at the screen. It picks each menu item it is given
 // and answers whatever comes up the way a thorough person would: every
-// button and every list row of every window once, the close box of a
-// window that stays open, both answers of a save or folder dialog (a file
-// in a scratch folder of its own, then cancel), every button of an alert.
+// button, list row, pop-up row, radio button and both states of every check
+// box of every window once, the hostile texts of HostileInput typed into
+// every field, the close box of a window that stays open, both answers of a
+// save or folder dialog (a file in a scratch folder of its own, then
+// cancel), every button of an alert.
 // An item is picked again as long as something it leads to still has an
 // answer that was never given; a window all of whose answers were given is
 // closed with a button that closed it before (else Cancel, OK, the others,
@@ -14,6 +16,7 @@
 // its Dismiss mode it explores nothing and only closes what opens.
 #pragma once
 
+#include "LoopSettling.hpp"
 #include "platform/loop/RunLoop.hpp"
 #include "screen/User.hpp"
 
@@ -46,20 +49,15 @@ public:
         std::string savedFolder;  // where save and folder dialogs are answered
         std::string languageName; // put before every failure ("fra")
         // After a command, the run loop turns until nothing is left to run
-        // or this much time has passed on its clock, in turns of at most
-        // `turn` seconds of real time.
-        double settleSeconds = 15.0;
-        double turn = 0.05;
+        // or the limit on its clock is reached.
+        SettleLimits settle;
         int roundsPerItem = 12;    // picks of one item at most
         int quietRounds = 3;       // picks in a row that met nothing new end it
         int actionsPerRound = 300; // a command that takes more is stuck
     };
 
-    struct SettleReport {
-        bool idle = false;        // nothing was left on the run loop
-        double loopSeconds = 0.0; // on the loop's clock
-    };
-
+    // progress, when given, gets a record of each pick and answer as it is
+    // made (Progress.hpp).
     CommandExplorer(Settings settings, std::ostream& transcript, std::ostream* progress = nullptr);
 
     void SetPicks(std::vector<MenuPick> picks) { picks_ = std::move(picks); }
@@ -103,6 +101,7 @@ private:
     struct Visit {
         std::string key;
         std::map<short, short> firstSelection; // list item -> row selected when it was first seen
+        std::map<short, bool> firstChecks;     // check box -> whether it was checked then
         std::set<std::string> wayOut;          // answers tried to close it
         int restores = 0;
     };
@@ -126,8 +125,10 @@ private:
     SettleReport Settle(const screen::Screen& screen);
     void StartRound(const MenuPick& pick);
     void EndRound();
-    void Fail(const std::string& what);
-    void CheckText(const std::string& where, const std::string& utf8);
+    // after: the answer in a window that brought it, if any.
+    void Fail(const std::string& what, const std::string& after = std::string());
+    void CheckText(const std::string& where, const std::string& utf8,
+                   const std::string& after = std::string());
     void CheckMenus(const screen::Screen& screen);
     void Say(const std::string& line);
 
@@ -147,6 +148,7 @@ private:
     std::map<short, Visit> visits_; // by dialog identifier
     Edge last_;                     // the answer given last
     short lastWindow_ = 0;          // the window it was given in (0: none)
+    std::string answerLabel_;       // that answer in words ("type “0” into field 7")
 
     std::vector<std::string> failures_;
     std::set<std::string> told_;

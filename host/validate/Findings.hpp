@@ -2,10 +2,18 @@
 // report, not held against the add-on).
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace orva::validate {
+
+// Adds a line to a report's list unless it is there: jobs of one test
+// often meet the same fault.
+inline void AddUnique(std::vector<std::string>& to, const std::string& line) {
+    if (std::find(to.begin(), to.end(), line) == to.end())
+        to.push_back(line);
+}
 
 struct Findings {
     std::vector<std::string> failures;

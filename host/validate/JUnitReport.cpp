@@ -2,6 +2,7 @@
 // testsuite per bundle and repetition, a testcase per test, <failure> with
 // every failure, <skipped> with the reason.
 #include "Reports.hpp"
+#include "text/UTF8Sequence.hpp"
 
 #include <pugixml.hpp>
 
@@ -17,28 +18,12 @@ namespace {
 // U+FFFD.
 std::string XmlText(const std::string& bytes) {
     static const char kReplacement[] = "\xEF\xBF\xBD";
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::string text;
     for (std::size_t i = 0; i < bytes.size();) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = c < 0x80           ? 1
-                             : (c >> 5) == 0x6  ? 2
-                             : (c >> 4) == 0xE  ? 3
-                             : (c >> 3) == 0x1E ? 4
-                                                : 0;
-        bool valid = length > 0 && i + length <= bytes.size() && !(c >= 0x80 && c < 0xC2) && c <= 0xF4;
-        for (std::size_t k = 1; valid && k < length; ++k)
-            valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
-        if (valid && length == 3) {
-            const unsigned char d = static_cast<unsigned char>(bytes[i + 1]);
-            valid = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0); // no overlong form, no surrogate
-        }
-        if (valid && length == 4) {
-            const unsigned char d = static_cast<unsigned char>(bytes[i + 1]);
-            valid = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
-        }
-        if (valid && length == 1 && c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-            valid = false;
-        if (!valid) {
+        char32_t c;
+        const std::size_t length = Platform::Codec::DecodeCharacter(p + i, bytes.size() - i, c);
+        if (length == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
             text += kReplacement;
             ++i;
             continue;

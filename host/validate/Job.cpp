@@ -1,5 +1,7 @@
 #include "Job.hpp"
 
+#include "TestCatalogue.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -38,11 +40,12 @@ bool ReadJson(const std::string& path, json& value, std::string& error) {
 
 bool WriteJob(const std::string& path, const Job& job, std::string& error) {
     json value = {
-        {"test", InfoOf(job.test).name},  {"bundle", job.bundle},
+        {"test", job.test->name},         {"bundle", job.bundle},
         {"language", job.language},       {"leaveOut", job.leaveOut},
         {"cycles", job.cycles},           {"outcome", job.outcome},
         {"savedFolder", job.savedFolder}, {"progressFile", job.progressFile},
-        {"resultFile", job.resultFile},
+        {"resultFile", job.resultFile},   {"realFolder", job.realFolder},
+        {"watchReport", job.watchReport},
     };
     if (job.seed)
         value["seed"] = *job.seed;
@@ -54,12 +57,11 @@ bool ReadJob(const std::string& path, Job& job, std::string& error) {
     if (!ReadJson(path, value, error))
         return false;
     try {
-        const TestInfo* test = FindTest(value.at("test").get<std::string>());
-        if (test == nullptr) {
+        job.test = FindTest(value.at("test").get<std::string>());
+        if (job.test == nullptr) {
             error = path + ": no such test";
             return false;
         }
-        job.test = test->kind;
         job.bundle = value.at("bundle").get<std::string>();
         job.language = value.at("language").get<int>();
         job.leaveOut = value.at("leaveOut").get<std::vector<std::pair<short, short>>>();
@@ -68,6 +70,8 @@ bool ReadJob(const std::string& path, Job& job, std::string& error) {
         job.savedFolder = value.at("savedFolder").get<std::string>();
         job.progressFile = value.at("progressFile").get<std::string>();
         job.resultFile = value.at("resultFile").get<std::string>();
+        job.realFolder = value.at("realFolder").get<std::string>();
+        job.watchReport = value.at("watchReport").get<std::string>();
         if (value.contains("seed"))
             job.seed = value.at("seed").get<std::uint32_t>();
         return true;

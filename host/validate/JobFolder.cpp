@@ -15,9 +15,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // The validator's own files in a job's folder.
-const char* const kOwnFiles[] = {"job.json", "result.json", "out.txt", "err.txt", "progress.txt"};
-// The sandbox's folders, made before the child starts.
-const char* const kSandboxFolders[] = {"sandbox",
+const char* const kOwnFiles[] = {"job.json", "result.json",    "out.txt",
+                                 "err.txt",  "progress.jsonl", "watch.json"};
+// The folders made before the child starts: the sandbox's, and where a
+// watched child's view of the file system is mounted (empty on the disk).
+const char* const kSandboxFolders[] = {"view",
+                                       "sandbox",
                                        "sandbox/home",
                                        "sandbox/home/.config",
                                        "sandbox/home/.cache",

@@ -1,7 +1,9 @@
 // The folder of one job: the validator's files for it (the job, the
-// result, the child's output) and the sandbox the child runs in, a scratch
-// home of its own (HOME, the XDG folders, TMPDIR and the current folder
-// all inside it), a settings folder and a folder where it is given files.
+// result, the child's output, the watch's report), the folder where a
+// watched child's view of the file system is mounted, and the sandbox the
+// child runs in, a scratch home of its own (HOME, the XDG folders, TMPDIR
+// and the current folder all inside it), a settings folder and a folder
+// where it is given files.
 // Whatever appears in the job's folder outside the settings folder and the
 // files the add-on was given was written by the child.
 #pragma once

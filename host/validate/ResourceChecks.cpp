@@ -111,17 +111,17 @@ Findings CheckPlaceholders(const BundleResources& resources) {
         const int reference = ReferenceLanguage(present);
         const short referenceList = static_cast<short>(family + reference);
         for (const auto& [entry, text] : *resources.strings.FindList(referenceList)) {
-            const Placeholders expected = PlaceholdersOf(text.ToUTF8());
+            const translation::Placeholders expected = translation::PlaceholdersOf(text.ToUTF8());
             for (const int language : present) {
                 const short list = static_cast<short>(family + language);
                 const GS::UniString* translated = resources.strings.Find(list, entry);
                 if (language == reference || translated == nullptr)
                     continue;
-                const Placeholders got = PlaceholdersOf(translated->ToUTF8());
+                const translation::Placeholders got = translation::PlaceholdersOf(translated->ToUTF8());
                 if (got != expected)
                     found.Fail(ListName(resources, list) + " entry " + std::to_string(entry) +
-                               " has the placeholders " + Describe(got) + " where " +
-                               LanguageSuffix(reference) + " has " + Describe(expected) + ": " +
+                               " has the placeholders " + translation::Describe(got) + " where " +
+                               LanguageSuffix(reference) + " has " + translation::Describe(expected) + ": " +
                                Quote(translated->ToUTF8()));
             }
         }

@@ -2,7 +2,7 @@
 // per test.
 #pragma once
 
-#include "TestCatalogue.hpp"
+#include "ValidatorTest.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +13,7 @@ namespace orva::validate {
 
 struct TestResult {
     enum class Status { Passed, Failed, Skipped };
-    const TestInfo* test = nullptr;
+    const ValidatorTest* test = nullptr;
     Status status = Status::Passed;
     double seconds = 0.0;
     std::vector<std::string> failures;

@@ -9,6 +9,8 @@
 #include "JobFolder.hpp"
 #include "LoopbackUpdateServer.hpp"
 #include "Results.hpp"
+#include "TestCatalogue.hpp"
+#include "ValidatorTest.hpp"
 
 #include <functional>
 #include <map>
@@ -24,8 +26,8 @@ namespace orva::validate {
 struct ValidatorOptions {
     std::vector<std::string> bundles;
     int strictness = kDefaultStrictness;
-    std::vector<const TestInfo*> only; // --test: these and no others
-    std::set<const TestInfo*> skip;    // --skip
+    std::vector<const ValidatorTest*> only; // --test: these and no others
+    std::set<const ValidatorTest*> skip;    // --skip
     std::optional<std::uint32_t> seed;
     int repeat = 1;
     double timeout = 120.0; // seconds, for each child
@@ -34,7 +36,7 @@ struct ValidatorOptions {
 };
 
 // The tests a run makes, in catalogue order.
-std::vector<const TestInfo*> ChosenTests(const ValidatorOptions& options);
+std::vector<const ValidatorTest*> ChosenTests(const ValidatorOptions& options);
 
 class Validator {
 public:
@@ -59,33 +61,22 @@ private:
         BundleFacts facts;
         VersionsFiles versions;
         std::optional<std::uint32_t> seed;
-        // Items that crashed or hung in menu-commands, left out of the
-        // tests after it: (place, item) -> what happened.
+        // Items that crashed or hung in a test that leaves them out for
+        // later, left out of the tests after it: (place, item) -> what
+        // happened.
         std::map<std::pair<short, short>, std::string> leftOut;
     };
-    // One job's end as the validator sees it.
-    struct JobEnd {
-        std::optional<JobResult> result; // when the child reported
-        std::string death;               // why it did not: "crashed (signal 11, SIGSEGV)"
-        std::string lastLines;
-        std::optional<std::pair<short, short>> lastPick;
-        std::string lastPickName;
-        std::vector<std::string> sanitizer;
-        std::vector<LoopbackUpdateServer::Request> requests;
-    };
 
-    TestResult RunTest(const TestInfo& test, BundleState& bundle);
-    // The jobs of a test that picks menu items: one per language (or per
-    // failure of the server), each started again without an item that
-    // crashed or hung.
-    // A crashed or hung item stays left out of the jobs after it.
-    void RunPickingJobs(const TestInfo& test, BundleState& bundle, Job& job, const std::string& label,
-                        TestResult& result, bool& asked);
-    JobEnd RunOne(const Job& base, const BundleState& bundle, const std::string& label, JobFolder& folder,
-                  Job& job);
+    TestResult RunTest(const ValidatorTest& test, BundleState& bundle);
+    // One planned job, started again without an item that crashed or hung
+    // under it (which stays left out of the test's later jobs) at most
+    // kMaxRestarts times; each end judged.
+    void RunPlannedJob(const ValidatorTest& test, const TestPlan& plan, const JobPlan& planned,
+                       BundleState& bundle, Judgement& judgement, Job& job, TestResult& result);
+    // The job in a child process (or in this one), in a folder of its own.
+    JobEnd RunOne(const Job& base, const TestPlan& plan, const BundleState& bundle, const std::string& label,
+                  JobFolder& folder);
     void RunInProcess(const Job& job, const JobFolder& folder);
-    void JudgeIsolation(const JobFolder& folder, const JobEnd& end, const FolderSnapshot& bundleBefore,
-                        const FolderSnapshot& besideBefore, const BundleState& bundle, TestResult& result);
 
     ValidatorOptions options_;
     std::unique_ptr<LoopbackUpdateServer> server_;

@@ -6,6 +6,7 @@
 #include "AddonsFolder.hpp"
 #include "Job.hpp"
 #include "Reports.hpp"
+#include "StandardOutput.hpp"
 #include "TestCatalogue.hpp"
 #include "Validator.hpp"
 
@@ -31,31 +32,26 @@ constexpr const char kVersion[] = "orva-validate " ORVA_VALIDATE_VERSION;
 
 std::string TestNames() {
     std::string names;
-    for (const TestInfo& test : Catalogue())
-        names += (names.empty() ? "" : ", ") + std::string(test.name);
+    for (const ValidatorTest* test : Catalogue())
+        names += (names.empty() ? "" : ", ") + std::string(test->name);
     return names;
 }
 
 // The work of one child process: a job file in, a result file out.
-int RunChildJob(const std::string& path) {
+int RunChildJobFile(const std::string& path) {
     Job job;
     std::string error;
     if (!ReadJob(path, job, error)) {
         std::cerr << "orva-validate: " << error << '\n';
         return kExitCannot;
     }
-    const JobResult result = RunJob(job);
-    if (!WriteResult(job.resultFile, result, error)) {
-        std::cerr << "orva-validate: " << error << '\n';
-        return kExitCannot;
-    }
-    return kExitPassed;
+    return RunChildJob(job);
 }
 
 bool TestsNamed(const std::vector<std::string>& names, const char* option,
-                std::vector<const TestInfo*>& tests) {
+                std::vector<const ValidatorTest*>& tests) {
     for (const std::string& name : names) {
-        const TestInfo* test = FindTest(name);
+        const ValidatorTest* test = FindTest(name);
         if (test == nullptr) {
             std::cerr << "orva-validate: " << option << ": no test is called “" << name << "” ("
                       << TestNames() << ")\n";
@@ -66,9 +62,8 @@ bool TestsNamed(const std::vector<std::string>& names, const char* option,
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The run; main checks what it wrote.
+int Run(int argc, char** argv) {
     CLI::App app(
         "Validates add-on bundles of the OrvaSuite: each test runs in a fresh host in a child process of "
         "its own, with a settings folder and a home of its own and the validator's loopback server as "
@@ -129,10 +124,18 @@ int main(int argc, char** argv) {
     app.footer(
         "Tests: " + TestNames() +
         ".\n\nExit status: 0 every test passed (or was skipped), 1 a test failed, 2 a wrong command line, "
-        "3 the validator could not run (its server, its scratch folder, a report file).\n\n"
+        "3 the validator could not run (its server, its scratch folder, a report file), 74 standard output "
+        "cannot be written.\n\n"
         "Environment: TMPDIR, where the scratch folder is made (else /tmp); every child gets its own HOME, "
         "XDG folders, TMPDIR, ORVA_SETTINGS_DIR, ORVA_UPDATE_SERVER, ORVA_WEB_SITE and proxies, and "
-        "ORVA_HOST_LANGUAGE=int.");
+        "ORVA_HOST_LANGUAGE=int.\n\n"
+        "isolation runs its child in a private view of the file system (user and mount namespaces of its "
+        "own, no privilege needed): each folder is an overlay whose changes stay in memory, so whatever "
+        "the add-on writes anywhere is seen and none of it reaches the disk, but in the job's own folder; "
+        "/proc, /sys and /dev (but /dev/shm, watched) are read-only to it. Where the kernel refuses "
+        "namespaces (switched off, a container's seccomp filter) or with --in-process, isolation is "
+        "skipped with the reason unless what it can still see (the scratch folder, the bundle and its "
+        "folder, requests) fails it.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -147,13 +150,13 @@ int main(int argc, char** argv) {
     }
 
     if (!childJob.empty())
-        return RunChildJob(childJob);
+        return RunChildJobFile(childJob);
     if (listTests) {
-        for (const TestInfo& test : Catalogue())
-            std::printf("%-20s %2d  %s\n", test.name, test.level, test.summary);
+        for (const ValidatorTest* test : Catalogue())
+            std::printf("%-20s %2d  %s\n", test->name, test->level, test->summary);
         return kExitPassed;
     }
-    std::vector<const TestInfo*> skipped;
+    std::vector<const ValidatorTest*> skipped;
     if (!TestsNamed(tests, "--test", options.only) || !TestsNamed(skips, "--skip", skipped))
         return kExitUsage;
     options.skip.insert(skipped.begin(), skipped.end());
@@ -177,7 +180,7 @@ int main(int argc, char** argv) {
         std::cerr << "orva-validate: " << error << '\n';
         return kExitCannot;
     }
-    const std::vector<const TestInfo*> chosen = ChosenTests(options);
+    const std::vector<const ValidatorTest*> chosen = ChosenTests(options);
     std::cout << kVersion << ": strictness " << options.strictness << ", " << chosen.size() << " tests, "
               << options.bundles.size() << (options.bundles.size() == 1 ? " bundle" : " bundles");
     if (options.repeat > 1)
@@ -205,4 +208,10 @@ int main(int argc, char** argv) {
         result = kExitCannot;
     }
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return orva::output::Finish("orva-validate", Run(argc, argv));
 }

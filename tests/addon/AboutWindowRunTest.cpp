@@ -183,13 +183,16 @@ TEST_F(AboutWindowRun, APersonAtTheTerminalOpensTheGuideAndReadsTheAlert) {
     terminal.Type("about");
     ASSERT_TRUE(shown(windowPrompt, 1)) << terminal.Screen();
     std::string screen = terminal.Screen();
-    const std::size_t window = screen.find("┌─ Window 32500 “About OrvaSuite Library”, modal, 960 × 510\n");
+    // Drawn as the person sees it: the buttons with their numbers, no kinds,
+    // no size, nothing of the hidden Cancel.
+    const std::size_t window = screen.find("┌─ Window 32500 “About OrvaSuite Library”\n");
     ASSERT_NE(window, std::string::npos) << screen;
-    const std::vector<std::string> lines = {
-        "│    1  button     “OK”\n", "│    6  button     “" + Own(1, 13) + "”\n",
-        "│    7  button     “" + Own(1, 14) + "”\n", "│  Hidden items: 2\n"};
+    const std::vector<std::string> lines = {"│    1  [ OK ]\n", "│    6  [ " + Own(1, 13) + " ]\n",
+                                            "│    7  [ " + Own(1, 14) + " ]\n"};
     for (const std::string& line : lines)
         EXPECT_NE(screen.find(line, window), std::string::npos) << line << screen;
+    EXPECT_EQ(screen.find("Hidden items", window), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("  button  ", window), std::string::npos) << screen;
 
     terminal.Type("6");
     ASSERT_TRUE(shown(windowPrompt, 2)) << terminal.Screen();

@@ -187,13 +187,43 @@ TEST(Glossary, EveryLanguageUsesItsTermsAndNotTheOthers) {
 TEST(Glossary, EveryTextWritesTheTypographicApostrophe) {
     const glossary::Glossary shipped = ShippedGlossary();
     std::vector<std::string> found;
-    for (const std::vector<Text>& texts : {StringTexts(), DialogTexts(), HostTexts(shipped)})
+    for (const std::vector<Text>& texts : {StringTexts(), DialogTexts(), HostTexts(shipped), GuideTexts()})
         for (const Text& text : texts)
             for (int l = 0; l < kLanguages; ++l)
                 if (text.byLanguage[static_cast<std::size_t>(l)] &&
                     text.byLanguage[static_cast<std::size_t>(l)]->find('\'') != std::string::npos)
                     found.push_back(std::string(glossary::kSuffixes[l]) + ": " + text.where);
     EXPECT_TRUE(found.empty()) << "texts with ' where ’ belongs:\n" << Lines(found);
+}
+
+// The guides quote as the windows do: with the quotation marks of their
+// language (the host's QuotedText), never with straight ones.
+TEST(Glossary, TheGuidesQuoteWithTheMarksOfTheirLanguage) {
+    std::string problem;
+    ASSERT_TRUE(orva::HostTextsReadable(problem)) << problem;
+    // Every mark that opens or closes a quotation in one of the languages.
+    const std::vector<std::string> marks = {"“", "”", "«", "»", "„", "「", "」"};
+    std::vector<std::string> found;
+    std::size_t quotes = 0;
+    for (const Text& text : GuideTexts())
+        for (int l = 0; l < kLanguages; ++l) {
+            const std::optional<std::string>& paragraph = text.byLanguage[static_cast<std::size_t>(l)];
+            if (!paragraph)
+                continue;
+            const std::string quoted = orva::TextIn(orva::HostText::QuotedText, l);
+            const std::string open = quoted.substr(0, quoted.find("{1}"));
+            const std::string close = quoted.substr(quoted.find("{1}") + 3);
+            const std::string where = std::string(glossary::kSuffixes[l]) + ": " + text.where + ": ";
+            if (paragraph->find('"') != std::string::npos)
+                found.push_back(where + "a straight quotation mark");
+            for (const std::string& mark : marks)
+                if (open.find(mark) == std::string::npos && close.find(mark) == std::string::npos &&
+                    paragraph->find(mark) != std::string::npos)
+                    found.push_back(where + mark + ", which is not " + open + "…" + close);
+            quotes += paragraph->find(open) != std::string::npos ? 1 : 0;
+        }
+    EXPECT_TRUE(found.empty()) << Lines(found);
+    EXPECT_GE(quotes, 4u) << "the guides quote the windows' texts";
 }
 
 // --- the check itself --------------------------------------------------------------------

@@ -93,6 +93,37 @@ TEST(ShippedGuides, AreDocumentsHoldingTheirGuidesText) {
         ASSERT_EQ(images.exitCode, 0) << images.err;
         EXPECT_GT(pictures, 0u);
         EXPECT_EQ(Count(images.out, "\n"), 2 + pictures) << images.out; // below a header of two lines
+
+        // Every picture is printed no wider than the text (A4 less two
+        // margins of 64 points), its texts (13 pixels high) at 9 points,
+        // or as large as the text's width allows.
+        constexpr double kTextWidth = 595.0 - 2 * 64.0;
+        std::istringstream imageLines(images.out);
+        std::size_t row = 0;
+        for (std::string line; std::getline(imageLines, line);) {
+            // page num type width height color comp bpc enc interp object ID x-ppi ...
+            const std::vector<std::string> columns = Words(line);
+            if (row++ < 2 || columns.size() < 13)
+                continue;
+            SCOPED_TRACE(line);
+            const double printed = std::stod(columns[3]) * 72.0 / std::stod(columns[12]);
+            const double textPoints = 13.0 * 72.0 / std::stod(columns[12]);
+            // pdfimages gives whole pixels per inch: 1 % of leeway.
+            EXPECT_LE(printed, kTextWidth * 1.01);
+            EXPECT_TRUE(textPoints >= 9.0 * 0.99 || printed >= kTextWidth * 0.99) << textPoints << " points";
+        }
+
+        // No page holds a picture alone: every page has text.
+        const std::size_t pagesAt = info.out.find("Pages:");
+        ASSERT_NE(pagesAt, std::string::npos) << info.out;
+        const int pages = std::stoi(info.out.substr(pagesAt + 6));
+        EXPECT_GE(pages, 2);
+        for (int page = 1; page <= pages; ++page) {
+            const std::string number = std::to_string(page);
+            const ProgramRun pageText =
+                RunProgram(pdftotext, {"-enc", "UTF-8", "-f", number, "-l", number, pdf.string(), "-"});
+            EXPECT_GE(Words(pageText.out).size(), 10u) << "page " << page << " is a picture alone";
+        }
         const ProgramRun fonts = RunProgram(pdffonts, {pdf.string()});
         ASSERT_EQ(fonts.exitCode, 0) << fonts.err;
         std::istringstream fontLines(fonts.out);

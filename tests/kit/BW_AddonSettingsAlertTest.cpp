@@ -75,20 +75,29 @@ std::string Settings(const ScratchFolder& scratch) {
     return scratch.Path();
 }
 
+// The settings file is the unprivileged child's own and writable, in a
+// folder that takes no new file: the save needs a new file beside it (and
+// its lock, unless that was made before), so it is refused, never written
+// in place.
+std::string FolderTakesNoFile(const ScratchFolder& scratch, bool lockMadeBefore) {
+    Settings(scratch);
+    if (lockMadeBefore) {
+        scratch.Write(std::string(kOwnFile) + ".lock", "");
+        ::chmod((scratch / (std::string(kOwnFile) + ".lock")).c_str(), 0666);
+    }
+    // Given to the unprivileged child, which may read it but not write.
+    if (::geteuid() == 0) {
+        ::chown(scratch.Path().c_str(), ChildProcess::User, ChildProcess::Group);
+        ::chown((scratch / kOwnFile).c_str(), ChildProcess::User, ChildProcess::Group);
+    }
+    ::chmod(scratch.Path().c_str(), 0500);
+    return scratch.Path();
+}
+
 const Failure kFailures[] = {
     {"the disk is full", Settings, false, true},
     {"the folder cannot be written to",
-     [](const ScratchFolder& scratch) {
-         Settings(scratch);
-         // Given to the unprivileged child, which may read it but not write.
-         if (::geteuid() == 0) {
-             ::chown(scratch.Path().c_str(), ChildProcess::User, ChildProcess::Group);
-             ::chown((scratch / kOwnFile).c_str(), ChildProcess::User, ChildProcess::Group);
-         }
-         ::chmod(scratch.Path().c_str(), 0500);
-         return scratch.Path();
-     },
-     true, false},
+     [](const ScratchFolder& scratch) { return FolderTakesNoFile(scratch, false); }, true, false},
     {"a file stands where the folder should be",
      [](const ScratchFolder& scratch) {
          scratch.Write("settings", "");
@@ -101,6 +110,8 @@ const Failure kFailures[] = {
          return scratch.Path();
      },
      false, false},
+    {"the folder cannot be written to, the file's lock made before",
+     [](const ScratchFolder& scratch) { return FolderTakesNoFile(scratch, true); }, true, false},
 };
 
 std::string InChild(const Failure& failure, const std::string& folder,
@@ -151,7 +162,7 @@ TEST(SettingsNotSaved, TheSwitchAndTheLanguageSayTheSettingsFolderCouldNotBeWrit
 // file, or a file in its place, is told as the settings folder's fault, and
 // nothing is downloaded.
 TEST(SettingsNotSaved, ACheckThatCannotWriteItsSettingsDoesNotBlameTheConnection) {
-    for (const Failure& failure : {kFailures[1], kFailures[2]}) {
+    for (const Failure& failure : {kFailures[1], kFailures[2], kFailures[4]}) {
         SCOPED_TRACE(failure.name);
         ScratchFolder scratch;
         const std::string folder = failure.prepare(scratch);
@@ -163,7 +174,7 @@ TEST(SettingsNotSaved, ACheckThatCannotWriteItsSettingsDoesNotBlameTheConnection
                               }),
                       "Not saved in " + folder + ".\n|0");
         }
-        EXPECT_FALSE(scratch.Exists("__updcf__.tmp"));
+        EXPECT_FALSE(scratch.HoldsNameWith("__updcf__"));
     }
 }
 

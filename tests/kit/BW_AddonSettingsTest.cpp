@@ -374,6 +374,9 @@ TEST_F(SettingsStore, SavesGoThroughLinksAndRefuseWhatIsNoFile) {
 
     ASSERT_EQ(::unlink(link.c_str()), 0);
     ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);
+    // Nothing is made beside what is no settings file: the lock of a link
+    // to /dev/null was made in /dev.
+    const bool deviceLockBefore = ::access("/dev/null.lock", F_OK) == 0;
     EXPECT_EQ(InChild([] {
                   return std::to_string(BW_AddonSettings_LoadSetSave(kOwn, "AutoUpdate", "1", true)) +
                          std::to_string(BW_AddonSettings_Save(kOwn));
@@ -384,6 +387,49 @@ TEST_F(SettingsStore, SavesGoThroughLinksAndRefuseWhatIsNoFile) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(::stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+    if (!deviceLockBefore) {
+        EXPECT_NE(::access("/dev/null.lock", F_OK), 0);
+    }
+
+    // The same with a pipe of the test's own, and with a folder.
+    ASSERT_TRUE(folder.MakeFolder("other"));
+    ASSERT_EQ(::mkfifo((folder / "other/pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(folder.MakeFolder("other/folder.cfg"));
+    for (const char* target : {"other/pipe", "other/folder.cfg"}) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(::unlink(link.c_str()), 0);
+        ASSERT_EQ(::symlink(target, link.c_str()), 0);
+        EXPECT_EQ(InChild([] {
+                      return std::to_string(BW_AddonSettings_LoadSetSave(kOwn, "AutoUpdate", "1", true)) +
+                             std::to_string(BW_AddonSettings_Save(kOwn));
+                  }),
+                  "00");
+    }
+    EXPECT_EQ(folder.Entries("other"), (std::vector<std::string>{"folder.cfg", "pipe"}));
+    EXPECT_TRUE(folder.Entries("other/folder.cfg").empty());
+}
+
+// The lock file is never reached through a link: a link in its place,
+// dangling or not, makes the save fail, and nothing is made or locked where
+// it leads.
+TEST_F(SettingsStore, ALinkInPlaceOfTheLockFailsTheSave) {
+    ASSERT_TRUE(folder.MakeFolder("elsewhere"));
+    ASSERT_TRUE(folder.Write("elsewhere/kept", "kept"));
+    Store(kOwnFile, "$a: 1\n");
+    const std::string lock = folder / (std::string(kOwnFile) + ".lock");
+    for (const char* target : {"elsewhere/made", "elsewhere/kept"}) {
+        SCOPED_TRACE(target);
+        ::unlink(lock.c_str());
+        ASSERT_EQ(::symlink((folder / target).c_str(), lock.c_str()), 0);
+        EXPECT_EQ(InChild([] {
+                      return std::to_string(BW_AddonSettings_LoadSetSave(kOwn, "b", "2", true)) +
+                             std::to_string(BW_AddonSettings_Save(kOwn));
+                  }),
+                  "00");
+        EXPECT_EQ(Stored(kOwnFile), "$a: 1\n");
+    }
+    EXPECT_EQ(folder.Entries("elsewhere"), std::vector<std::string>{"kept"});
+    EXPECT_EQ(folder.Read("elsewhere/kept"), "kept");
 }
 
 // Writers in two processes, each changing its own keys 200 times: every
@@ -516,10 +562,13 @@ TEST_F(SettingsStore, KilledSaveLeavesTheOldOrTheNewFile) {
             const std::string now = Stored(file.c_str());
             ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
         }
-        // The killed savers held the lock in turn; it is free.
+        // The killed savers held the lock in turn; it is free. What they
+        // were writing when they were killed goes with the next save.
         EXPECT_EQ(
             InChild([] { return std::to_string(BW_AddonSettings_LoadSetSave(kOwn, "after", "1", true)); }),
             "1");
+        const std::string temporary = linked ? ".own.cfg." : "." + std::string(kOwnFile) + ".";
+        EXPECT_FALSE(folder.HoldsNameWith(temporary, linked ? "shared" : ""));
         struct stat st;
         ASSERT_EQ(::lstat((folder / kOwnFile).c_str(), &st), 0);
         EXPECT_EQ(S_ISLNK(st.st_mode), linked);

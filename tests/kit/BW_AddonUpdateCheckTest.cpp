@@ -7,6 +7,7 @@
 #include "BW_File.hpp"
 #include "BW_General.hpp"
 #include "ChildProcess.hpp"
+#include "Gzip.hpp"
 #include "TestTlsServer.hpp"
 #include "UpdateCheckWorld.hpp"
 #include "VersionsVerdictCases.hpp"
@@ -15,8 +16,12 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -305,6 +310,79 @@ TEST_F(UpdateCheckTest, AFullDiskIsAFailedCheckNotACutFile) {
     EXPECT_TRUE(Check(true));
     Settle();
     EXPECT_EQ(ItemText(3), "Update available.");
+}
+
+// A compressed versions file is read decoded. One that unpacks past the
+// limit is a failed check, however small it travels, and nothing past the
+// limit reaches the settings folder.
+TEST_F(UpdateCheckTest, ACompressedVersionsFileIsReadDecodedAndItsLimitCountsTheDecodedBytes) {
+    server.Serve(kVersionsPath,
+                 TestHttpServer::Body(200, OrvaTest::Gzip(kNewRelease), {"Content-Encoding: gzip"}));
+    EXPECT_TRUE(Check(true));
+    Settle();
+    EXPECT_EQ(ItemText(3), "Update available.");
+    EXPECT_TRUE(AlertTexts().empty());
+
+    std::string huge = std::string(kNothingNew);
+    while (huge.size() <= 4 * BW_AddonUpdate_MaxVersionsFileBytes)
+        huge += "# " + std::string(70, '-') + "\n";
+    huge += kNewRelease;
+    const std::string packed = OrvaTest::Gzip(huge);
+    ASSERT_LT(packed.size(), BW_AddonUpdate_MaxVersionsFileBytes / 16);
+    server.Serve(kVersionsPath, TestHttpServer::Body(200, packed, {"Content-Encoding: gzip"}));
+    std::uintmax_t mostInFolder = 0;
+    EXPECT_TRUE(Check(true));
+    loop.RunUntil(
+        [&] {
+            std::uintmax_t bytes = 0;
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(settings->Path(), ec))
+                bytes += entry.is_regular_file(ec) ? entry.file_size(ec) : 0;
+            mostInFolder = std::max(mostInFolder, bytes);
+            return !AlertTexts().empty();
+        },
+        20.0);
+    Settle();
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>{"The check failed."});
+    EXPECT_LE(mostInFolder, BW_AddonUpdate_MaxVersionsFileBytes + 4096);
+    EXPECT_FALSE(DownloadLeftBehind());
+}
+
+// The fixed name earlier releases downloaded to: whatever lies there (a link
+// to another file, a second name of one) is removed as the entry it is,
+// and never written through.
+TEST_F(UpdateCheckTest, WhatLiesAtTheOldDownloadNameIsRemovedWithoutWritingThroughIt) {
+    const std::string suiteWide = "$WebSite: https://www.orvasuite.example/\n";
+    struct Case {
+        const char* name;
+        std::function<int(const std::string& target, const std::string& at)> make;
+    } cases[] = {
+        {"a symbolic link", [](const std::string& target,
+                               const std::string& at) { return ::symlink(target.c_str(), at.c_str()); }},
+        {"a hard link",
+         [](const std::string& target, const std::string& at) { return ::link(target.c_str(), at.c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store("", suiteWide);
+        Publish(kNewRelease);
+        const std::string linked = settings->Path() + "/" + SettingsFolder::kSuiteFile;
+        ASSERT_EQ(c.make(linked, settings->Path() + "/__updcf__.tmp"), 0);
+        EXPECT_TRUE(Check(true));
+        Settle();
+        EXPECT_EQ(ItemText(3), "Update available.");
+        EXPECT_EQ(settings->SuiteWide(), suiteWide);
+        EXPECT_FALSE(DownloadLeftBehind());
+    }
+    // A link to nothing makes nothing where it leads.
+    ScratchFolder elsewhere;
+    Store("");
+    ASSERT_EQ(::symlink((elsewhere / "made").c_str(), (settings->Path() + "/__updcf__.tmp").c_str()), 0);
+    EXPECT_TRUE(Check(true));
+    Settle();
+    EXPECT_EQ(ItemText(3), "Update available.");
+    EXPECT_TRUE(elsewhere.Entries().empty());
+    EXPECT_FALSE(DownloadLeftBehind());
 }
 
 TEST_F(UpdateCheckTest, AMalformedInstalledVersionIsReportedAfterTheDownload) {

@@ -2,9 +2,11 @@
 // and library lines, text lines, the whole reader (from lines and from the
 // downloaded file in the settings folder), and the update rule.
 #include "BW_AddonUpdate_Versions.hpp"
+#include "BW_AddonUpdate_Judge.hpp"
 #include "KitPaths.hpp"
 #include "ScratchFolder.hpp"
 #include "StringAssertions.hpp"
+#include "VersionsVerdictCases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -568,6 +570,63 @@ TEST(UpdateRuleTest, EvaluationOfAWholeFile) {
     afterZero += BW_String("OrvaSuiteLibrary 22.0.5.0 (AC220) 01/01/2019");
     EXPECT_EQ(-2, BW_AddonUpdate_Evaluate(BW_String(kInstalled), afterZero, nullptr));
     EXPECT_EQ(-2, BW_AddonUpdate_Evaluate(BW_String(kInstalled), BW_String(), nullptr));
+}
+
+// The update check judges the downloaded bytes a piece of text at a time:
+// whatever the pieces, the verdict and the first line that offers the
+// update are those of the whole text as TextToString reads it.
+TEST(UpdateRuleTest, JudgingPieceByPieceGivesTheVerdictOfTheWholeText) {
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string installed; // UTF-8
+    };
+    std::vector<Case> cases;
+    for (const OrvaTest::VerdictCase& c : OrvaTest::VerdictCases())
+        cases.push_back({c.name, c.bytes, c.installed});
+    const std::string other = "OrvaSuiteTools 22.0.1.100 (AC220) 01/02/2018 ita int\r\n";
+    const std::string offer = "OrvaSuiteLibrary 22.0.5.2300 (AC220) 15/10/2018";
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += other;
+    cases.push_back({"CR LF lines, the offer in the middle", many + offer + "\r\n" + many, kInstalled});
+    cases.push_back({"lone CRs", "* a\r\r" + offer + "\r\r* b\r", kInstalled});
+    cases.push_back({"a line longer than a piece", "# " + std::string(3000, 'x') + "\n" + offer, kInstalled});
+    cases.push_back({"two offers", many + offer + "\n" + offer + "\n", kInstalled});
+    cases.push_back({"a zero after the offer", offer + std::string("\n\0", 2) + "garbage", kInstalled});
+    cases.push_back({"nothing new, many lines",
+                     many + "OrvaSuiteLibrary 22.0.4.2200 (AC220) 03/08/2018\n" + many, kInstalled});
+    cases.push_back({"a name beyond ASCII, in UTF-8",
+                     many + "Biblioth\xC3\xA8que 22.0.5.2300 (AC220) 15/10/2018\n",
+                     "Biblioth\xC3\xA8que 22.0.4.2200 (AC220) 03/08/2018"});
+    cases.push_back({"a name beyond ASCII, in Latin-1",
+                     many + "Biblioth\xE8que 22.0.5.2300 (AC220) 15/10/2018\n",
+                     "Biblioth\xC3\xA8que 22.0.4.2200 (AC220) 03/08/2018"});
+    cases.push_back({"a name after an empty field",
+                     many + " OrvaSuiteLibrary 22.0.5.2300 (AC220) 15/10/2018\n", kInstalled});
+    cases.push_back({"a malformed installed version", offer, "OrvaSuiteLibrary 22.0.4 (AC220) 03/08/2018"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BW_String installed(c.installed.c_str(), BW_String::Encoding_UTF8);
+        BW_String text;
+        BW_String::TextToString(text, c.bytes.data(), static_cast<unsigned int>(c.bytes.size()), true,
+                                BW_String::Encoding_Default);
+        long wholeOffer = -2;
+        const int whole = text.data == nullptr ? BW_AddonUpdate_NotVersionsFile
+                                               : BW_AddonUpdate_Evaluate(installed, text, &wholeOffer);
+        if (text.data == nullptr)
+            wholeOffer = -1;
+        for (const unsigned int pieceBytes : {1u, 2u, 3u, 7u, 64u, 0u}) {
+            SCOPED_TRACE(pieceBytes);
+            long firstOffer = -2;
+            bool decoded = false;
+            EXPECT_EQ(whole,
+                      BW_AddonUpdate_JudgeBytes(c.bytes.data(), static_cast<unsigned int>(c.bytes.size()),
+                                                installed, &firstOffer, &decoded, pieceBytes));
+            EXPECT_EQ(wholeOffer, firstOffer);
+            EXPECT_EQ(text.data != nullptr, decoded);
+        }
+    }
 }
 
 } // namespace

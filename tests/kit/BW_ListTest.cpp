@@ -173,6 +173,62 @@ TEST(BW_List, CopyIsDeep) {
     EXPECT_TRUE(HoldsStrings(copy, {"One", "three!"}));
 }
 
+TEST(BW_List, AssignmentCopiesDeeplyAndLeavesTheSourceAlone) {
+    BW_List<BW_String> source = Filled<BW_String>({BW_String("one"), BW_String(), BW_String("three")});
+    BW_List<BW_String> target = Filled<BW_String>({BW_String("old"), BW_String("older")});
+    target = source;
+    EXPECT_TRUE(HoldsStrings(target, {"one", nullptr, "three"}));
+    EXPECT_TRUE(ExactlySized(target));
+    EXPECT_NE(target.storage, source.storage);
+    EXPECT_NE(target[0].data, source[0].data);
+    target[0].SetUCharAt(0, 'O');
+    target.DeleteData(1);
+    EXPECT_TRUE(HoldsStrings(source, {"one", nullptr, "three"}));
+    EXPECT_TRUE(HoldsStrings(target, {"One", "three"}));
+
+    // Onto itself, onto a longer list, from an empty one.
+    const BW_List<BW_String>& same = target;
+    target = same;
+    EXPECT_TRUE(HoldsStrings(target, {"One", "three"}));
+    BW_List<BW_String> longer =
+        Filled<BW_String>({BW_String("a"), BW_String("b"), BW_String("c"), BW_String("d")});
+    longer = target;
+    EXPECT_TRUE(HoldsStrings(longer, {"One", "three"}));
+    EXPECT_TRUE(ExactlySized(longer));
+    longer = BW_List<BW_String>();
+    EXPECT_EQ(longer.count, 0);
+    longer.AddData(BW_String("again"), -1);
+    EXPECT_TRUE(HoldsStrings(longer, {"again"}));
+
+    // From a list without storage: the same state as the copy constructor makes.
+    BW_List<long> none;
+    BMKillHandle(&none.storage);
+    BW_List<long> numbers = Filled<long>({1, 2});
+    numbers = none;
+    EXPECT_EQ(numbers.count, 0);
+    EXPECT_EQ(numbers.storage, nullptr);
+}
+
+TEST(BW_List, RangeForWalksTheElementsInOrder) {
+    BW_List<BW_String> list = Filled<BW_String>({BW_String("a"), BW_String("bb"), BW_String("ccc")});
+    std::vector<std::string> seen;
+    for (const BW_String& item : list)
+        seen.push_back(item.ToUTF8());
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "bb", "ccc"}));
+    // Through a const list, and changing the elements through a mutable one.
+    const BW_List<BW_String>& view = list;
+    EXPECT_EQ(view.end() - view.begin(), 3);
+    for (BW_String& item : list)
+        item += "!";
+    EXPECT_TRUE(HoldsStrings(list, {"a!", "bb!", "ccc!"}));
+
+    BW_List<long> empty;
+    EXPECT_EQ(empty.begin(), empty.end());
+    BMKillHandle(&empty.storage);
+    for (long value : empty)
+        ADD_FAILURE() << value;
+}
+
 TEST(BW_List, AddedItemIsACopy) {
     BW_List<BW_String> list;
     BW_String item("mine");

@@ -111,6 +111,56 @@ TEST(BW_StringEngine, UnalignedUnitsConvertLikeAlignedOnes) {
     EXPECT_EQ(std::string(wide + 1, 6), Utf16(u"\u00E9t") + "\0\0"s);
 }
 
+// Where the destination starts (at an address a unit may start at, or one
+// byte further) takes the engine another way; the answer and the bytes are
+// the same. A character that does not fit whole (a surrogate pair in two
+// bytes) is "nothing converts", -1.
+TEST(BW_StringEngine, TheAnswerIsTheSameWhereverTheDestinationStarts) {
+    struct Case {
+        const char* name;
+        Enc from;
+        std::string src;
+        long dstSize;
+        bool terminator;
+        long result;
+        std::string bytes;
+    } cases[] = {
+        {"a pair into two bytes", Enc::Encoding_UTF8, "\xF0\x9F\x98\x80", 2, false, -1, ""},
+        {"a pair into three bytes", Enc::Encoding_UTF8, "\xF0\x9F\x98\x80", 3, false, -1, ""},
+        {"a pair and more into two bytes", Enc::Encoding_UTF8,
+         "\xF0\x9F\x98\x80"
+         "a",
+         2, false, -1, ""},
+        {"a pair into nothing", Enc::Encoding_UTF8, "\xF0\x9F\x98\x80", 0, false, -1, ""},
+        {"a pair with room for it alone", Enc::Encoding_UTF8,
+         "\xF0\x9F\x98\x80"
+         "a",
+         4, false, -2, ""},
+        {"a pair that fits", Enc::Encoding_UTF8, "\xF0\x9F\x98\x80", 4, false, 4, Utf16(u"\U0001F600")},
+        {"a pair that fits without its terminator", Enc::Encoding_UTF8, "\xF0\x9F\x98\x80", 4, true, -2, ""},
+        {"one unit into two bytes of two", Enc::Encoding_UTF8, "ab", 2, false, -2, ""},
+        {"one unit into one byte", Enc::Encoding_UTF8, "a", 1, false, -1, ""},
+        {"Latin-1 into its own size", Enc::Encoding_ISOLatin1, "\xE9t\xE9", 6, false, 6,
+         Utf16(u"\u00E9t\u00E9")},
+        {"a pair from UTF-16BE into two bytes", Enc::Encoding_UTF16BE, "\xD8\x3D\xDE\x00", 2, false, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const long offset : {0L, 1L}) {
+            SCOPED_TRACE(offset == 0 ? "at an even address" : "at an odd address");
+            alignas(8) char buffer[16] = {};
+            char* dst = buffer + offset;
+            const long result =
+                BW_String::ConvertChangeEncoding(c.from, c.src.data(), static_cast<long>(c.src.size()),
+                                                 Enc::Encoding_UTF16LE, dst, c.dstSize, c.terminator, true);
+            EXPECT_EQ(result, c.result);
+            if (result > 0) {
+                EXPECT_EQ(std::string(dst, static_cast<std::size_t>(result)), c.bytes);
+            }
+        }
+    }
+}
+
 struct OutputCase {
     const char* name;
     std::optional<std::u16string> text; // nullopt: the null string
@@ -286,6 +336,48 @@ TEST(BW_StringInput, EveryEncodingRoundTrips) {
         EXPECT_EQ(Content(BW_String(bytes.data, bytes.length - width, c.enc)), Text(c.sample.c_str()));
         EXPECT_EQ(Content(BW_String(bytes.data, 0u, c.enc)), Text(c.sample.c_str())) << "to the terminator";
     }
+}
+
+// A UTF-8 source's "–" is one character through FromUTF8, and three
+// through the constructor, which reads the bytes in the 8-bit default
+// encoding: FromUTF8 is what a developer reaches for, and the constructor
+// keeps its meaning.
+TEST(BW_StringUTF8, FromAndToUTF8KeepEveryCharacter) {
+    const char* dash = "\xE2\x80\x93";
+    EXPECT_EQ(Content(BW_String::FromUTF8(dash)), Text(u"\u2013"));
+    EXPECT_EQ(Content(BW_String(dash)), Text(u"\u00E2\u0080\u0093"));
+
+    const std::string text = "Gr\u00FC\u00DFe \u2013 \u00E9t\u00E9, \u4E2D\u6587, \U0001F600, "
+                             "\u041F\u0440\u0438\u0432\u0435\u0442";
+    const BW_String fromPointer = BW_String::FromUTF8(text.c_str());
+    const BW_String fromString = BW_String::FromUTF8(text);
+    EXPECT_EQ(Content(fromPointer), Text(u"Gr\u00FC\u00DFe \u2013 \u00E9t\u00E9, \u4E2D\u6587, \U0001F600, "
+                                         u"\u041F\u0440\u0438\u0432\u0435\u0442"));
+    EXPECT_EQ(Content(fromString), Content(fromPointer));
+    EXPECT_EQ(fromString.ToUTF8(), text);
+
+    // Every byte of a std::string counts, a zero byte too, both ways.
+    const std::string withZero("a\0b", 3);
+    EXPECT_EQ(Content(BW_String::FromUTF8(withZero)), Text(u"a\0b", 3));
+    EXPECT_EQ(BW_String::FromUTF8(withZero).ToUTF8(), withZero);
+
+    // No text, and bytes that are not UTF-8: the null string.
+    EXPECT_EQ(Content(BW_String::FromUTF8(static_cast<const char*>(nullptr))), std::nullopt);
+    EXPECT_EQ(Content(BW_String::FromUTF8("")), Text(u""));
+    EXPECT_EQ(Content(BW_String::FromUTF8(std::string())), Text(u""));
+    for (const char* bad : {"\xC3", "caf\xE9", "\xC0\xAF", "\xED\xA0\x80"}) {
+        EXPECT_EQ(Content(BW_String::FromUTF8(bad)), std::nullopt) << bad;
+        EXPECT_EQ(Content(BW_String::FromUTF8(std::string(bad))), std::nullopt) << bad;
+    }
+
+    // Out: the null and the empty string give "", a lone surrogate "?".
+    EXPECT_EQ(BW_String().ToUTF8(), "");
+    EXPECT_EQ(BW_String("").ToUTF8(), "");
+    const char16_t lone[] = u"a\xD800"
+                            u"b";
+    EXPECT_EQ(BW_String(Units(lone), 3).ToUTF8(), "a?b");
+    // A text in the 8-bit default encoding comes out as UTF-8.
+    EXPECT_EQ(BW_String("caf\xE9").ToUTF8(), "caf\u00E9");
 }
 
 TEST(BW_StringInput, TerminatorWidths) {

@@ -3,6 +3,7 @@
 // reached without waiting for it.
 #include "BW_General.hpp"
 #include "ChildProcess.hpp"
+#include "Gzip.hpp"
 #include "KitPaths.hpp"
 #include "ScratchFolder.hpp"
 #include "TestHttpServer.hpp"
@@ -15,8 +16,11 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -281,16 +285,19 @@ TEST_F(BW_URLDownloadTest, MoreThanTheLimitFailsAndLeavesNoFile) {
         {"/body", 50000, true}, {"/body", 0, true},          {"/body", 49999, false},
         {"/body", 1, false},    {"/endless", 100000, false}, {"/huge", 1000000, false},
     };
+    int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.target) + " limit " + std::to_string(c.limit));
+        const std::string file = "out" + std::to_string(++number) + ".bin";
         Download download;
-        ASSERT_TRUE(Start(server.Url(c.target), download, "out.bin", c.limit));
+        ASSERT_TRUE(Start(server.Url(c.target), download, file, c.limit));
         ASSERT_TRUE(RunUntilEnded({&download}));
         EXPECT_EQ(c.completes ? "completed" : "failed", download.messages.back());
         if (c.completes) {
-            EXPECT_TRUE(scratch.Read("out.bin") == body);
+            EXPECT_TRUE(scratch.Read(file) == body);
         } else {
-            EXPECT_EQ("<missing>", scratch.Read("out.bin"));
+            EXPECT_EQ("<missing>", scratch.Read(file));
+            EXPECT_FALSE(scratch.HoldsNameWith(file));
         }
         // The transfer stops there: the server is left with no one to send to.
         ExpectNothingLeft();
@@ -317,6 +324,161 @@ TEST_F(BW_URLDownloadTest, AFailedWriteEndsTheDownloadAndLeavesNoFile) {
     });
     EXPECT_EQ("connected progress failed | <missing>", seen);
     EXPECT_TRUE(server.WaitIdle());
+}
+
+// Whatever ends a download short leaves its destination as it was: a file
+// with its old content, a link with the file it leads to. Only the
+// download's own file beside it goes.
+TEST_F(BW_URLDownloadTest, AFailedDownloadLeavesItsDestinationAsItWas) {
+    server.Serve("/cut", TestHttpServer::CloseMidBody("first part", 1000));
+    server.Serve("/missing", TestHttpServer::Body(404, "not here"));
+    server.Serve("/long", TestHttpServer::Body(200, PatternBody(300 * 1024)));
+    const std::string refused = "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x";
+    struct Case {
+        const char* name;
+        std::string url;
+        unsigned long limit;
+        bool fullDisk; // writes past 64 KiB fail, in a child process
+    } cases[] = {
+        {"a cut body", server.Url("/cut"), 0, false},
+        {"an error page", server.Url("/missing"), 0, false},
+        {"no connection", refused, 0, false},
+        {"more than the limit", server.Url("/long"), 100000, false},
+        {"a full disk", server.Url("/long"), 0, true},
+    };
+    for (const Case& c : cases)
+        for (const bool throughLink : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (throughLink ? ", through a link" : ""));
+            ASSERT_TRUE(scratch.Write("kept.bin", "old content"));
+            if (throughLink) {
+                ASSERT_EQ(::symlink("kept.bin", (scratch / "link.bin").c_str()), 0);
+            }
+            const std::vector<std::string> before = scratch.Entries();
+            const std::string destination = throughLink ? "link.bin" : "kept.bin";
+            const auto attempt = [&] {
+                if (c.fullDisk) {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    const rlimit limit{64 * 1024, 64 * 1024};
+                    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                        return std::string("<no limit>");
+                }
+                Download download;
+                if (!Start(c.url, download, destination, c.limit) || !RunUntilEnded({&download}))
+                    return std::string("<did not end>");
+                return download.messages.back();
+            };
+            EXPECT_EQ("failed", c.fullDisk ? ChildProcess::Run(attempt) : attempt());
+            EXPECT_EQ("old content", scratch.Read("kept.bin"));
+            EXPECT_EQ(before, scratch.Entries());
+            if (throughLink) {
+                char target[64] = {};
+                EXPECT_EQ(::readlink((scratch / "link.bin").c_str(), target, sizeof target - 1), 8);
+                EXPECT_STREQ("kept.bin", target);
+                ::unlink((scratch / "link.bin").c_str());
+            }
+            EXPECT_TRUE(server.WaitIdle());
+        }
+    ExpectNothingLeft();
+}
+
+// The body takes the destination's place only once it is whole: until then
+// the old file is there to read, and a link stays a link to the file that
+// gets the body, which keeps its permissions.
+TEST_F(BW_URLDownloadTest, ACompletedBodyReplacesTheDestinationInOneStep) {
+    const std::string body = PatternBody(4000);
+    server.Serve("/slow", TestHttpServer::Trickle(body, 0.002, 500));
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "the file itself");
+        ASSERT_TRUE(scratch.Write("kept.bin", "old content"));
+        ASSERT_EQ(::chmod((scratch / "kept.bin").c_str(), 0640), 0);
+        if (throughLink) {
+            ASSERT_EQ(::symlink("kept.bin", (scratch / "link.bin").c_str()), 0);
+        }
+        std::vector<std::string> seenWhileReceiving;
+        Download download;
+        download.during = [&](BW_URL_Message message) {
+            if (message == BW_URL_Progress)
+                seenWhileReceiving.push_back(scratch.Read("kept.bin"));
+        };
+        ASSERT_TRUE(Start(server.Url("/slow"), download, throughLink ? "link.bin" : "kept.bin"));
+        ASSERT_TRUE(RunUntilEnded({&download}));
+        EXPECT_EQ("completed", download.messages.back());
+        ASSERT_FALSE(seenWhileReceiving.empty());
+        for (const std::string& seen : seenWhileReceiving)
+            EXPECT_EQ("old content", seen);
+        EXPECT_TRUE(download.fileAtFinal == body);
+        EXPECT_TRUE(scratch.Read("kept.bin") == body);
+        struct stat st;
+        ASSERT_EQ(::stat((scratch / "kept.bin").c_str(), &st), 0);
+        EXPECT_EQ(0640u, st.st_mode & 07777);
+        if (throughLink) {
+            ASSERT_EQ(::lstat((scratch / "link.bin").c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+            ::unlink((scratch / "link.bin").c_str());
+        }
+        EXPECT_EQ(std::vector<std::string>{"kept.bin"}, scratch.Entries());
+    }
+    ExpectNothingLeft();
+}
+
+// A device, a pipe or a folder is no file a body can replace: the download
+// does not start, asks nothing of the server, and leaves it alone (the
+// device through a link of the test's own folder).
+TEST_F(BW_URLDownloadTest, ADestinationThatIsNoRegularFileIsRefusedAtTheStart) {
+    server.Serve("/small", TestHttpServer::Body(200, "versions\n"));
+    ASSERT_EQ(::symlink("/dev/full", (scratch / "full").c_str()), 0);
+    ASSERT_EQ(::mkfifo((scratch / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("pipe", (scratch / "to-pipe").c_str()), 0);
+    ASSERT_TRUE(scratch.MakeFolder("folder"));
+    const std::vector<std::string> before = scratch.Entries();
+    for (const char* destination : {"full", "pipe", "to-pipe", "folder"}) {
+        SCOPED_TRACE(destination);
+        Download download;
+        EXPECT_FALSE(Start(server.Url("/small"), download, destination));
+        loop.RunOnce(0.05, RunLoop::kCommonModes);
+        EXPECT_TRUE(download.messages.empty());
+    }
+    EXPECT_EQ(before, scratch.Entries());
+    struct stat st;
+    ASSERT_EQ(::lstat((scratch / "full").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_TRUE(server.RequestLines().empty());
+    ExpectNothingLeft();
+}
+
+// The server may compress the body (the request offers every encoding
+// libcurl decodes); the file gets it decoded, and the limit counts the
+// decoded bytes: a small body that unpacks past it fails with nothing
+// written beyond the limit.
+TEST_F(BW_URLDownloadTest, ACompressedBodyIsDecodedAndItsLimitCountsTheDecodedBytes) {
+    const std::string text = PatternBody(100000);
+    const unsigned long limit = 1 << 20;
+    const std::string bomb = OrvaTest::Gzip(std::string(64 << 20, 'A'));
+    ASSERT_LT(bomb.size(), 200000u);
+    server.Serve("/text", TestHttpServer::Body(200, OrvaTest::Gzip(text), {"Content-Encoding: gzip"}));
+    server.Serve("/bomb", TestHttpServer::Body(200, bomb, {"Content-Encoding: gzip"}));
+
+    Download small;
+    ASSERT_TRUE(Start(server.Url("/text"), small, "text.bin", limit));
+    ASSERT_TRUE(RunUntilEnded({&small}));
+    EXPECT_EQ("completed", small.messages.back());
+    EXPECT_TRUE(scratch.Read("text.bin") == text);
+
+    Download large;
+    std::uintmax_t mostOnDisk = 0;
+    large.during = [&](BW_URL_Message) {
+        std::error_code ec;
+        for (const std::string& name : scratch.Entries())
+            if (name != "text.bin")
+                mostOnDisk = std::max(mostOnDisk, std::filesystem::file_size(scratch.FsPath() / name, ec));
+    };
+    ASSERT_TRUE(Start(server.Url("/bomb"), large, "bomb.bin", limit));
+    ASSERT_TRUE(RunUntilEnded({&large}));
+    EXPECT_EQ("failed", large.messages.back());
+    EXPECT_GT(mostOnDisk, 0u);
+    EXPECT_LE(mostOnDisk, limit);
+    EXPECT_EQ(std::vector<std::string>{"text.bin"}, scratch.Entries());
+    ExpectNothingLeft();
 }
 
 // Nothing comes back at all, not even a status line: the time-out, on the
@@ -538,15 +700,16 @@ TEST_F(BW_URLDownloadTest, StopEndsTheDownloadsOfOneCallerAndRemovesTheirFiles) 
     Download mine, other;
     ASSERT_TRUE(Start(server.Url("/trickle"), mine, "mine"));
     ASSERT_TRUE(loop.RunUntil([&] { return mine.progressCount > 0; }, 10.0));
-    ASSERT_TRUE(scratch.Exists("mine"));
+    // Each download writes a file of its own beside its destination.
+    ASSERT_TRUE(scratch.HoldsNameWith(".mine."));
     ASSERT_TRUE(Start(server.Url("/stall"), other, "other"));
     ASSERT_TRUE(loop.RunUntil([&] { return !other.messages.empty(); }, 10.0));
 
     EXPECT_TRUE(BW_General::URLDownloadStop(&Download::CallBack, &mine));
     EXPECT_FALSE(BW_General::URLDownloadStop(&Download::CallBack, &mine));
     EXPECT_FALSE(BW_General::URLDownloadStop(nullptr, &other));
-    EXPECT_FALSE(scratch.Exists("mine"));
-    EXPECT_TRUE(scratch.Exists("other"));
+    EXPECT_FALSE(scratch.HoldsNameWith("mine"));
+    EXPECT_TRUE(scratch.HoldsNameWith(".other."));
     const std::size_t told = mine.messages.size();
     loop.RunOnce(0.05);
     EXPECT_EQ(told, mine.messages.size());
@@ -561,13 +724,56 @@ TEST_F(BW_URLDownloadTest, StopEndsTheDownloadsOfOneCallerAndRemovesTheirFiles) 
     ASSERT_TRUE(loop.RunUntil([&] { return self.progressCount > 0; }, 10.0));
     loop.RunOnce(0.05);
     EXPECT_EQ(1, self.progressCount);
-    EXPECT_FALSE(scratch.Exists("self"));
+    EXPECT_FALSE(scratch.HoldsNameWith("self"));
     EXPECT_EQ(0, self.finals);
 
     clock.Advance(60.0);
     ASSERT_TRUE(RunUntilEnded({&other}));
     EXPECT_EQ("failed", other.messages.back());
+    EXPECT_TRUE(scratch.Entries().empty());
     ExpectNothingLeft();
+}
+
+// A callback that stops its own download goes on as a callback: the status
+// is still there to ask for, and a stop in the final message changes
+// nothing of what was delivered.
+TEST_F(BW_URLDownloadTest, ACallbackThatStopsItsOwnDownloadKeepsItsStatusAndTheDeliveredFile) {
+    server.Serve("/trickle", TestHttpServer::Trickle(std::string(500, 't'), 0.002));
+    server.Serve("/small", TestHttpServer::Body(200, "versions\n"));
+    struct Case {
+        const char* target;
+        BW_URL_Message stopAt;
+        std::vector<std::string> messages;
+        const char* fileLeft; // nullptr: none
+    } cases[] = {
+        {"/trickle", BW_URL_Connected, {"connected"}, nullptr},
+        {"/trickle", BW_URL_Progress, {"connected", "progress"}, nullptr},
+        {"/small", BW_URL_Completed, {"connected", "progress", "completed"}, "versions\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Name(c.stopAt));
+        Download download;
+        bool stopped = false;
+        int statusAfterStop = -1;
+        download.during = [&](BW_URL_Message message) {
+            if (message != c.stopAt || stopped)
+                return;
+            stopped = BW_General::URLDownloadStop(&Download::CallBack, &download);
+            statusAfterStop = BW_General::URLDownloadHTTPStatus();
+        };
+        ASSERT_TRUE(Start(server.Url(c.target), download));
+        ASSERT_TRUE(loop.RunUntil([&] { return stopped; }, 10.0));
+        loop.RunOnce(0.05);
+        EXPECT_EQ(c.messages, download.messages);
+        EXPECT_EQ(200, statusAfterStop);
+        EXPECT_FALSE(BW_General::URLDownloadStop(&Download::CallBack, &download));
+        if (c.fileLeft != nullptr) {
+            EXPECT_EQ(c.fileLeft, scratch.Read("out.bin"));
+        }
+        EXPECT_EQ(c.fileLeft != nullptr ? 1u : 0u, scratch.Entries().size());
+        ExpectNothingLeft();
+        std::filesystem::remove(download.path);
+    }
 }
 
 // What an add-on does before it is unloaded: every download it started ends

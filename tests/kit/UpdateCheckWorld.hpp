@@ -155,7 +155,7 @@ protected:
             return "<none>";
         return own.substr(at + key.size(), own.find('\n', at) - at - key.size());
     }
-    bool DownloadLeftBehind() const { return settings->Holds("__updcf__.tmp"); }
+    bool DownloadLeftBehind() const { return settings->HoldsDownload(); }
     // The text of a result window's item, "<none>" without the window.
     std::string ItemText(short item) const {
         const orva::dg::Dialog* window = Window();

@@ -3,6 +3,7 @@
 // another folder, and used from there alone: find_package(OrvaKit), the
 // example add-on built with it, and that add-on run beside the library
 // add-on in the installed orva-host.
+#include "GuideBlocks.hpp"
 #include "ProgramRun.hpp"
 #include "ScratchFolder.hpp"
 #include "SettingsFolder.hpp"
@@ -57,8 +58,9 @@ protected:
 TEST_F(InstalledKit, HoldsWhatAnAddonIsBuiltAndTestedWith) {
     for (const char* file :
          {"include/OrvaKit/kit/BW_DevKit.hpp", "include/OrvaKit/api/ACAPI.hpp",
-          "include/OrvaKit/api/platform/loop/RunLoop.hpp", ORVA_INSTALL_LIBDIR "/libbwkit.a",
-          ORVA_INSTALL_LIBDIR "/liborva_glue.a", ORVA_INSTALL_LIBDIR "/liborva_runtime.so.22",
+          "include/OrvaKit/api/HostExtensions.hpp", "include/OrvaKit/api/platform/loop/RunLoop.hpp",
+          ORVA_INSTALL_LIBDIR "/libbwkit.a", ORVA_INSTALL_LIBDIR "/liborva_glue.a",
+          ORVA_INSTALL_LIBDIR "/liborva_runtime.so.22",
           ORVA_INSTALL_LIBDIR "/cmake/OrvaKit/OrvaKitConfig.cmake",
           ORVA_INSTALL_LIBDIR "/cmake/OrvaKit/OrvaKitConfigVersion.cmake",
           ORVA_INSTALL_LIBDIR "/cmake/OrvaKit/exports.map", "share/OrvaKit/resources/strings/kit-32711.txt",
@@ -94,12 +96,18 @@ TEST_F(InstalledKit, HoldsWhatAnAddonIsBuiltAndTestedWith) {
         {"orva-settings", "read and change the settings files of the OrvaSuite add-ons"},
         {"orva-versions", "check an OrvaSuite versions file before it is published"},
         {"orva-mkpdf", "lay out a plain-text guide as a PDF document"},
+        {"orva-strings", "an OrvaSuite add-on's texts for its translators: PO and XLIFF, and back"},
         {"orva-validate", "validate OrvaSuite add-on bundles, each test in a host of its own"},
+        {"orva-pictures",
+         "draw every window of an OrvaSuite add-on in each of its languages and check that its texts fit"},
     };
     for (const Program& program : programs) {
         SCOPED_TRACE(program.name);
+        // Compressed, as Debian keeps manual pages.
         const std::string page =
-            ScratchFolder::ReadPath(Installed(std::string("share/man/man1/") + program.name + ".1"));
+            RunProgram(FindProgram("gzip"),
+                       {"-dc", Installed(std::string("share/man/man1/") + program.name + ".1.gz").string()})
+                .out;
         EXPECT_NE(page.find(".SH NAME\n" + std::string(program.name) + " \\- " + program.summary + "\n"),
                   std::string::npos)
             << page;
@@ -110,11 +118,13 @@ TEST_F(InstalledKit, HoldsWhatAnAddonIsBuiltAndTestedWith) {
     const ProgramRun settings = RunProgram(Installed("bin/orva-settings"), {"--help"});
     EXPECT_EQ(settings.exitCode, 0) << settings.err;
 
-    // find_package takes the release an add-on is built for, 22.0, and no other.
+    // find_package takes the release an add-on is built for, 22.0, and no
+    // other. A project with C++, as every add-on is: the package lies in the
+    // multiarch folder, which CMake searches once it knows the compiler's.
     ASSERT_TRUE(scratch.Write("find/CMakeLists.txt",
-                              "cmake_minimum_required(VERSION 3.20)\nproject(Find NONE)\n"
+                              "cmake_minimum_required(VERSION 3.20)\nproject(Find LANGUAGES CXX)\n"
                               "find_package(OrvaKit ${WANTED} CONFIG REQUIRED)\n"
-                              "foreach(t bwkit glue runtime orva-host orva-validate)\n"
+                              "foreach(t bwkit glue runtime orva-host orva-validate orva-pictures)\n"
                               "  if(NOT TARGET Orva::${t})\n"
                               "    message(FATAL_ERROR \"no Orva::${t}\")\n"
                               "  endif()\n"
@@ -154,9 +164,14 @@ TEST_F(InstalledKit, TheExampleAddonBuildsWithItAloneAndRunsBesideTheLibraryAddo
          {"strings/int.txt", "strings/kit-32711.txt", "dialogs.txt", "icons.txt", "icons/language-rus.svg"})
         EXPECT_TRUE(fs::exists(resources / file)) << file;
 
-    // The example's own test: its script in the kit's orva-host.
+    // The example's own test: its script in the kit's orva-host. The
+    // greeting it saved is UTF-8, its dash one character (the source's
+    // literal read with BW_String::FromUTF8).
     const ProgramRun test = RunProgram(ORVA_CTEST, {"--test-dir", build, "--output-on-failure"});
     EXPECT_EQ(test.exitCode, 0) << test.out << test.err;
+    EXPECT_EQ(
+        ScratchFolder::ReadPath(build + "/test-settings/Greeting.txt"),
+        "Good day, Anna, from an add-on built with the OrvaSuite kit! \u2014 HelloAddon 22.0 (AC220)\n");
 
     // Beside the installed library add-on: each its own menu. Both register
     // list 32501; the later one goes by the next free number.
@@ -168,7 +183,8 @@ TEST_F(InstalledKit, TheExampleAddonBuildsWithItAloneAndRunsBesideTheLibraryAddo
                    {settings.Environment(), "ORVA_HOST_LANGUAGE=int"});
     EXPECT_EQ(listing.exitCode, 0) << listing.err;
     EXPECT_NE(listing.out.find("└─\nHelloAddon 22.0 (AC220)\n┌─ Menu 32502 “Hello”\n│    1    Say hello\n"
-                               "│    2    Language…\n│    3    Check for updates…\n└─\n"),
+                               "│    2    Language…\n│    3    Check for updates…\n│    4    Settings…\n"
+                               "│    5    Save the greeting…\n└─\n"),
               std::string::npos)
         << listing.out;
     EXPECT_EQ(listing.out.rfind("OrvaSuiteLibrary 22.0 (AC220)\n┌─ Menu 32501 “OrvaSuite Library”\n", 0), 0u)
@@ -195,6 +211,51 @@ TEST_F(InstalledKit, TheExampleAddonBuildsWithItAloneAndRunsBesideTheLibraryAddo
     EXPECT_NE(
         ScratchFolder::ReadPath(scratch / "hello-validate.xml").find("<testsuite name=\"HelloAddon.bundle\""),
         std::string::npos);
+
+    // The kit's picture maker, moved with the prefix, draws the example's
+    // windows in every language its bundle has, each text fitting its item;
+    // without --addon, the installed library add-on's.
+    const ProgramRun pictures = RunProgram(Installed("bin/orva-pictures"),
+                                           {"--addon", hello, "--strict", scratch / "hello-pictures"});
+    EXPECT_EQ(pictures.exitCode, 0) << pictures.out << pictures.err;
+    EXPECT_NE(pictures.out.find(" pictures in 7 languages, 0 findings"), std::string::npos) << pictures.out;
+    for (const char* picture :
+         {"ita/menu1-item1-alert.png", "rus/menu1-item2-32734.png", "int/menu1-item3-32755.png"})
+        EXPECT_TRUE(fs::is_regular_file(scratch / ("hello-pictures/" + std::string(picture)))) << picture;
+    const ProgramRun library =
+        RunProgram(Installed("bin/orva-pictures"), {"--language", "int", scratch / "library-pictures"});
+    EXPECT_EQ(library.exitCode, 0) << library.out << library.err;
+    EXPECT_TRUE(fs::is_regular_file(scratch / "library-pictures/int/about-32500.png"));
+}
+
+// The first add-on of the developers' guide, made of the files the guide
+// shows and nothing else, builds with warnings as errors against the kit
+// alone and shows its menu in the installed host.
+TEST_F(InstalledKit, TheGuidesFirstAddonBuildsFromWhatTheGuideShowsAlone) {
+    const std::vector<guide::CodeBlock> blocks =
+        guide::CodeBlocks(ScratchFolder::ReadPath(kSource + "/docs/ADDON-GUIDE.md"));
+    std::size_t files = 0;
+    for (const guide::CodeBlock& block : blocks)
+        if (!block.file.empty()) {
+            ASSERT_TRUE(scratch.Write("first/" + block.file, block.text)) << block.file;
+            ++files;
+        }
+    ASSERT_GE(files, 6u);
+    const std::string build = scratch / "first/build";
+    const ProgramRun configure =
+        Configure(scratch / "first", build, {"-DCMAKE_CXX_FLAGS=-Wall -Wextra -Werror"});
+    ASSERT_EQ(configure.exitCode, 0) << configure.out << configure.err;
+    const ProgramRun compile = RunProgram(ORVA_CMAKE, {"--build", build});
+    ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
+
+    SettingsFolder settings;
+    const ProgramRun listing =
+        RunProgram(Installed("bin/orva-host"), {"--addon", build + "/HelloAddon.bundle", "--list"},
+                   {settings.Environment(), "ORVA_HOST_LANGUAGE=int"});
+    EXPECT_EQ(listing.exitCode, 0) << listing.err;
+    EXPECT_EQ(listing.out, "HelloAddon 22.0 (AC220)\n┌─ Menu 32501 “Hello”\n│    1    Say hello\n"
+                           "│    2    Language…\n│    3    Check for updates…\n│    4    Settings…\n"
+                           "│    5    Save the greeting…\n└─\n");
 }
 
 } // namespace

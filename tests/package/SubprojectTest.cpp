@@ -54,9 +54,10 @@ TEST(Subproject, ByDefaultBuildsOnlyTheKitTheGlueAndTheRuntime) {
     std::string log;
     const std::vector<std::string> targets = BuiltTargets(build, {}, log);
     // The parent's own add-on, made with the kit's bundle function, and
-    // what it links: no test, tool, host, benchmark or library add-on.
+    // what it links (the runtime with its network module): no test, tool,
+    // host, benchmark or library add-on.
     EXPECT_EQ(targets, (std::vector<std::string>{"Fixture", "bwkit", "orva_glue", "orva_kit_resources",
-                                                 "orva_runtime"}))
+                                                 "orva_net", "orva_runtime"}))
         << log;
     // Nothing for CTest either.
     EXPECT_FALSE(build.Exists("orva/tests")) << log;
@@ -70,7 +71,7 @@ TEST(Subproject, BuildsTheRestWhenAskedFor) {
     };
     const Case cases[] = {
         {"-DORVA_BUILD_TOOLS=ON",
-         {"orva-settings", "orva-versions", "orva-mkpdf"},
+         {"orva-settings", "orva-versions", "orva-mkpdf", "orva-strings"},
          {"orva-host", "OrvaSuiteLibrary"}},
         {"-DORVA_BUILD_HOST=ON", {"orva-host", "orva_host_core"}, {"orva-settings", "OrvaSuiteLibrary"}},
     };
@@ -98,6 +99,23 @@ TEST(Subproject, BuildsTheRestWhenAskedFor) {
         std::string log;
         EXPECT_TRUE(BuiltTargets(build, {option}, log).empty());
         EXPECT_NE(log.find(message), std::string::npos) << log;
+    }
+}
+
+// The add-on's own code is compiled with the kit's switch of the host
+// extensions, so that it can guard its own use of them alike.
+TEST(Subproject, HandsTheAddonTheKitsSwitchOfTheHostExtensions) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{}, "ORVA_HOST_EXTENSIONS=1"},
+        {{"-DORVA_HOST_EXTENSIONS=OFF"}, "ORVA_HOST_EXTENSIONS=0"},
+    };
+    for (const auto& [options, definition] : cases) {
+        SCOPED_TRACE(definition);
+        ScratchFolder build;
+        std::string log;
+        ASSERT_FALSE(BuiltTargets(build, options, log).empty()) << log;
+        const std::vector<std::string> definitions = Lines(build.Read("kit-definitions.txt"));
+        EXPECT_TRUE(Has(definitions, definition)) << build.Read("kit-definitions.txt");
     }
 }
 

@@ -5,6 +5,7 @@
 // tests do not run as root.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 class ScratchFolder {
 public:
@@ -71,6 +73,24 @@ public:
     bool Exists(const std::string& relative) const {
         struct stat st;
         return ::lstat((*this / relative).c_str(), &st) == 0;
+    }
+    // The names in the folder at relative ("" for the folder itself), hidden
+    // ones included, sorted.
+    std::vector<std::string> Entries(const std::string& relative = "") const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(relative.empty() ? path_ : *this / relative, ec))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Whether any name in the folder holds part.
+    bool HoldsNameWith(const std::string& part, const std::string& relative = "") const {
+        for (const std::string& name : Entries(relative))
+            if (name.find(part) != std::string::npos)
+                return true;
+        return false;
     }
 
 private:

@@ -32,6 +32,11 @@ public:
     bool WriteSuiteWide(const std::string& plain) const { return folder_.Write(kSuiteFile, Swapped(plain)); }
     // Whether a file of that name lies in the folder.
     bool Holds(const std::string& name) const { return folder_.Exists(name); }
+    // Whether anything of an update check's download lies in the folder:
+    // its file ("__updcf__-….tmp"), the download's own file beside it, or
+    // the fixed name earlier releases used.
+    bool HoldsDownload() const { return folder_.HoldsNameWith("__updcf__"); }
+    std::vector<std::string> Entries() const { return folder_.Entries(); }
     // The plain text of the add-on's own file, or "<missing>".
     std::string Own() const { return Plain(kOwnFile); }
     // The plain text of the suite-wide file, or "<missing>".

@@ -103,11 +103,13 @@ TestHttpServer::Route TestHttpServer::Stall(std::uint64_t declaredLength) {
     return route;
 }
 
-TestHttpServer::Route TestHttpServer::Trickle(std::string body, double secondsPerByte) {
+TestHttpServer::Route TestHttpServer::Trickle(std::string body, double secondsPerByte,
+                                              std::size_t chunkBytes) {
     Route route;
     route.kind = Route::Kind::Trickle;
     route.body = std::move(body);
     route.secondsPerByte = secondsPerByte;
+    route.chunkBytes = chunkBytes > 0 ? chunkBytes : 1;
     return route;
 }
 
@@ -339,11 +341,12 @@ void TestHttpServer::ServeConnection(int fd) {
                 }
                 break;
             case Route::Kind::Trickle:
-                for (std::size_t i = 0; i < route.body.size(); ++i) {
-                    if (!Send(fd, route.body.data() + i, 1))
+                for (std::size_t i = 0; i < route.body.size(); i += route.chunkBytes) {
+                    const std::size_t n = std::min(route.chunkBytes, route.body.size() - i);
+                    if (!Send(fd, route.body.data() + i, n))
                         break;
-                    CountSent(key, 1);
-                    if (i + 1 < route.body.size() && !Pause(fd, route.secondsPerByte))
+                    CountSent(key, n);
+                    if (i + n < route.body.size() && !Pause(fd, route.secondsPerByte))
                         break;
                 }
                 break;

@@ -34,7 +34,8 @@ public:
         std::string body;                 // Body, CloseMidBody (the part sent), Trickle
         std::vector<std::string> headers; // extra header lines, without CRLF
         std::uint64_t declaredLength = 0; // CloseMidBody, Stall, Generated
-        double secondsPerByte = 0.0;      // Trickle
+        double secondsPerByte = 0.0;      // Trickle: the pause between two chunks
+        std::size_t chunkBytes = 1;       // Trickle
         Generator generator;              // Generated, EndlessChunked
     };
 
@@ -47,8 +48,9 @@ public:
     // Sends the headers of a declaredLength body, then nothing until the
     // client leaves or the server stops.
     static Route Stall(std::uint64_t declaredLength);
-    // Sends the body a byte at a time, one every secondsPerByte.
-    static Route Trickle(std::string body, double secondsPerByte);
+    // Sends the body a byte (or chunkBytes) at a time, one every
+    // secondsPerByte.
+    static Route Trickle(std::string body, double secondsPerByte, std::size_t chunkBytes = 1);
     // A body of `length` bytes made by `generator` while it is sent.
     static Route Generated(std::uint64_t length, Generator generator);
     // Takes the request and answers nothing, not even a status line, until

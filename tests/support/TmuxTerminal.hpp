@@ -15,17 +15,6 @@
 #include <unistd.h>
 #include <vector>
 
-// The program's full path from PATH, or "" when it is not installed.
-inline std::string FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':'))
-        if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0)
-            return folder + "/" + name;
-    return std::string();
-}
-
 // How many times part occurs in text.
 inline std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t n = 0;

@@ -150,7 +150,7 @@ TEST_F(OrvaSettings, AFileItCannotReadOrLockIsNotChanged) {
 
     const ProgramRun intoFolder = Run({"--file", folder / "folder.cfg", "set", "b", "2"});
     EXPECT_EQ(intoFolder.exitCode, 3);
-    EXPECT_NE(intoFolder.err.find("cannot read"), std::string::npos) << intoFolder.err;
+    EXPECT_NE(intoFolder.err.find("is no regular file"), std::string::npos) << intoFolder.err;
 
     IO::FileLock held;
     ASSERT_EQ(held.Acquire(IO::Location(GS::UniString((folder / "locked.cfg.lock").c_str())), 0.0), NoError);
@@ -158,6 +158,90 @@ TEST_F(OrvaSettings, AFileItCannotReadOrLockIsNotChanged) {
     EXPECT_EQ(locked.exitCode, 3);
     EXPECT_NE(locked.err.find("is being changed by another program"), std::string::npos) << locked.err;
     EXPECT_EQ(Swapped(folder.Read("locked.cfg")), "$a: 1\n");
+}
+
+// A pipe or a device is no settings file, for reading as for changing, and
+// nothing is made beside it (the device through a link of the test's own
+// folder, and only read).
+TEST_F(OrvaSettings, WhatIsNoRegularFileIsRefusedByEveryCommand) {
+    ASSERT_EQ(::mkfifo((folder / "pipe.cfg").c_str(), 0600), 0);
+    ASSERT_TRUE(folder.MakeFolder("elsewhere"));
+    ASSERT_EQ(::mkfifo((folder / "elsewhere/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("elsewhere/pipe", (folder / "to-pipe.cfg").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", (folder / "null.cfg").c_str()), 0);
+    const std::vector<std::string> before = folder.Entries();
+    const std::vector<std::vector<std::string>> commands = {
+        {"list"}, {"get", "a"}, {"remove", "a"}, {"set", "a", "1"}};
+    for (const char* file : {"pipe.cfg", "to-pipe.cfg", "null.cfg"})
+        for (const std::vector<std::string>& command : commands) {
+            // The device only for the commands that read.
+            if (std::string(file) == "null.cfg" && command.size() > 1 && command[0] != "get")
+                continue;
+            std::vector<std::string> args = {"--file", folder / file};
+            args.insert(args.end(), command.begin(), command.end());
+            SCOPED_TRACE(std::string(file) + " " + command[0]);
+            const ProgramRun run = Run(args);
+            EXPECT_EQ(run.exitCode, 3);
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find("is no regular file"), std::string::npos) << run.err;
+        }
+    EXPECT_EQ(folder.Entries(), before);
+    EXPECT_TRUE(folder.Entries("elsewhere") == std::vector<std::string>{"pipe"});
+}
+
+// The lock file is never reached through a link: one in its place, dangling
+// or not, refuses the change, and nothing is made or changed where it leads.
+TEST_F(OrvaSettings, ALinkInPlaceOfTheLockIsRefused) {
+    ASSERT_TRUE(folder.Write("a.cfg", Swapped("$a: 1\n")));
+    ASSERT_TRUE(folder.Write("b.cfg", Swapped("$b: 1\n")));
+    ASSERT_TRUE(folder.Write("other", "other file"));
+    ASSERT_EQ(::symlink((folder / "made-by-the-lock").c_str(), (folder / "a.cfg.lock").c_str()), 0);
+    ASSERT_EQ(::symlink("other", (folder / "b.cfg.lock").c_str()), 0);
+    for (const char* file : {"a.cfg", "b.cfg"}) {
+        SCOPED_TRACE(file);
+        const ProgramRun run = Run({"--file", folder / file, "set", "x", "2"});
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_NE(run.err.find("lock file"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(folder.Exists("made-by-the-lock"));
+    EXPECT_EQ(folder.Read("other"), "other file");
+    EXPECT_EQ(Swapped(folder.Read("a.cfg")), "$a: 1\n");
+    EXPECT_EQ(Swapped(folder.Read("b.cfg")), "$b: 1\n");
+}
+
+// A writable settings file in a folder that takes no new file cannot be
+// changed: the change would have to write it in place, where a crash leaves
+// it half written. The tool says that the folder is why, and the file is
+// left as it was.
+TEST_F(OrvaSettings, AFolderThatTakesNoNewFileRefusesTheChangeAndSaysSo) {
+    ASSERT_TRUE(folder.MakeFolder("fixed"));
+    ASSERT_TRUE(folder.Write("fixed/all.cfg", Swapped("$a: 1\n")));
+    const std::string fixed = folder / "fixed";
+    const std::string file = fixed + "/all.cfg";
+    for (const bool lockThere : {false, true}) {
+        SCOPED_TRACE(lockThere ? "its lock file made before" : "no lock file yet");
+        if (lockThere) {
+            ASSERT_TRUE(folder.Write("fixed/all.cfg.lock", ""));
+            ASSERT_EQ(::chmod((file + ".lock").c_str(), 0666), 0);
+        }
+        // Root writes into every folder: the tool runs as nobody, who owns
+        // the file, and may search the folders on its way.
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(folder.Path().c_str(), ChildProcess::User, ChildProcess::Group), 0);
+            ASSERT_EQ(::chown(file.c_str(), ChildProcess::User, ChildProcess::Group), 0);
+        }
+        ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(fixed.c_str(), 0555), 0);
+        const std::string seen = ChildProcess::RunUnprivileged([this, &file] {
+            const ProgramRun run = Run({"--file", file, "set", "b", "2"});
+            return std::to_string(run.exitCode) + " " + run.err;
+        });
+        EXPECT_EQ(seen, "3 orva-settings: cannot change " + file + ": its folder " + fixed +
+                            " takes no new file, and a settings file is only ever changed by writing the new "
+                            "one beside it, which then takes the old one's place; nothing was changed\n");
+        ASSERT_EQ(::chmod(fixed.c_str(), 0755), 0);
+        EXPECT_EQ(Swapped(folder.Read("fixed/all.cfg")), "$a: 1\n");
+    }
 }
 
 // Through a link the file it leads to is changed, and the link stays.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -26,6 +28,9 @@ struct Row {
     std::string says; // @DIR@ as above
     std::vector<std::string> env = {};
     bool otherSilent = true;
+    // Standard output is a link to /dev/full in the test's folder: every
+    // write to it fails, as on a full disk.
+    bool outputFull = false;
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -80,6 +85,19 @@ const Row kRows[] = {
      2,
      Stream::Err,
      "orva-mkpdf: unknown option '--bogus' (see --help)\n"},
+    {"strings help",
+     ORVA_STRINGS_EXE,
+     {"--help"},
+     0,
+     Stream::Out,
+     "Usage: orva-strings [OPTIONS] SUBCOMMAND"},
+    {"strings version", ORVA_STRINGS_EXE, {"--version"}, 0, Stream::Out, "orva-strings " + kVersion + "\n"},
+    {"strings unknown option",
+     ORVA_STRINGS_EXE,
+     {"stats", "--bogus", "@DIR@"},
+     2,
+     Stream::Err,
+     "orva-strings: unknown option '--bogus' (see --help)\n"},
     {"pictures help", ORVA_PICTURES_EXE, {"--help"}, 0, Stream::Out, "Usage: orva-pictures [OPTIONS] FOLDER"},
     {"pictures version",
      ORVA_PICTURES_EXE,
@@ -147,6 +165,30 @@ const Row kRows[] = {
      2,
      Stream::Err,
      "'compare' takes two arguments, the versions file and the installed version string in quotes"},
+    {"strings no command",
+     ORVA_STRINGS_EXE,
+     {},
+     2,
+     Stream::Err,
+     "no command given (the commands: export, import, stats)"},
+    {"strings export without a format",
+     ORVA_STRINGS_EXE,
+     {"export", "@DIR@/out", "@DIR@"},
+     2,
+     Stream::Err,
+     "orva-strings: export needs --po, --xliff or both (see --help)\n"},
+    {"strings a domain that leaves the folder",
+     ORVA_STRINGS_EXE,
+     {"export", "--po", "--domain", "../x", "@DIR@/out", "@DIR@"},
+     2,
+     Stream::Err,
+     "--domain '../x' is not a name: the template is DIR/DOMAIN.pot"},
+    {"strings no add-on",
+     ORVA_STRINGS_EXE,
+     {"stats", "@DIR@"},
+     3,
+     Stream::Err,
+     "orva-strings: @DIR@ is neither an add-on bundle nor a resources folder"},
     {"mkpdf no guide", ORVA_MKPDF_EXE, {}, 2, Stream::Err, "orva-mkpdf: GUIDE is required (see --help)\n"},
     {"pictures no language",
      ORVA_PICTURES_EXE,
@@ -209,6 +251,90 @@ const Row kRows[] = {
      Stream::Out,
      "; 0 warning(s)\n"},
 
+    // Standard output that cannot be written: no program reports success,
+    // each says so in one line with exit code 74.
+    {"settings output lost",
+     ORVA_SETTINGS_EXE,
+     {"--store", "addon", "OrvaSuiteLibrary_220", "list"},
+     74,
+     Stream::Err,
+     "orva-settings: standard output could not be written",
+     {},
+     true,
+     true},
+    {"versions output lost",
+     ORVA_VERSIONS_EXE,
+     {"check", "@DIR@/clean.txt"},
+     74,
+     Stream::Err,
+     "orva-versions: standard output could not be written",
+     {},
+     true,
+     true},
+    {"mkpdf output lost",
+     ORVA_MKPDF_EXE,
+     {"--help"},
+     74,
+     Stream::Err,
+     "orva-mkpdf: standard output could not be written",
+     {},
+     true,
+     true},
+    {"pictures output lost",
+     ORVA_PICTURES_EXE,
+     {"--help"},
+     74,
+     Stream::Err,
+     "orva-pictures: standard output could not be written",
+     {},
+     true,
+     true},
+    {"strings output lost",
+     ORVA_STRINGS_EXE,
+     {"--help"},
+     74,
+     Stream::Err,
+     "orva-strings: standard output could not be written",
+     {},
+     true,
+     true},
+    {"validate output lost",
+     ORVA_VALIDATE_EXE,
+     {"--list-tests"},
+     74,
+     Stream::Err,
+     "orva-validate: standard output could not be written",
+     {},
+     true,
+     true},
+    {"host list output lost",
+     ORVA_HOST_EXE,
+     {"--list"},
+     74,
+     Stream::Err,
+     "orva-host: standard output could not be written",
+     {},
+     true,
+     true},
+    {"host script output lost",
+     ORVA_HOST_EXE,
+     {"--script", "@DIR@/menu.script"},
+     74,
+     Stream::Err,
+     "orva-host: standard output could not be written",
+     {},
+     true,
+     true},
+    {"host output lost in German",
+     ORVA_HOST_EXE,
+     {"--list"},
+     74,
+     Stream::Err,
+     "orva-host: die Standardausgabe konnte nicht geschrieben werden",
+     {"ORVA_HOST_LANGUAGE=ger"},
+     true,
+     true},
+
     // A crashing add-on: one line naming it and the signal, not a bare death.
     {"host a crashing add-on",
      ORVA_HOST_EXE,
@@ -240,6 +366,8 @@ protected:
         ASSERT_TRUE(folder->Write("month.txt", "OrvaSuiteLibrary 22.0.4.2200 (AC220) 99/99/2019\n"));
         ASSERT_TRUE(folder->Write("april.txt", "OrvaSuite 31/04/2018\nOrvaSuiteLibrary 22.0.4.2200 (AC220) "
                                                "03/08/2018\n"));
+        ASSERT_TRUE(folder->Write("menu.script", "quit\n"));
+        ASSERT_EQ(::symlink("/dev/full", (*folder / "full").c_str()), 0);
     }
     static void TearDownTestSuite() {
         delete folder;
@@ -260,7 +388,7 @@ TEST_P(ToolConventions, AnswerAsTheTableSays) {
     if (std::none_of(env.begin(), env.end(),
                      [](const std::string& e) { return e.rfind("ORVA_HOST_LANGUAGE=", 0) == 0; }))
         env.push_back("ORVA_HOST_LANGUAGE=int");
-    const ProgramRun run = RunProgram(row.program, args, env);
+    const ProgramRun run = RunProgram(row.program, args, env, row.outputFull ? *folder / "full" : "");
     EXPECT_EQ(run.exitCode, row.exitCode) << run.out << run.err;
     const std::string& spoken = row.speaks == Stream::Out ? run.out : run.err;
     const std::string& other = row.speaks == Stream::Out ? run.err : run.out;

@@ -1,10 +1,12 @@
 #include "GuideTypesetter.hpp"
 
+#include "PictureText.hpp"
 #include "TextBlock.hpp"
 
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -27,10 +29,16 @@ constexpr double kParagraphGap = 7.0;
 constexpr double kHeadingGapBefore = 14.0;
 constexpr double kHeadingGapAfter = 5.0;
 constexpr double kBulletIndent = 16.0;
-// A picture's pixel is drawn this large (in points), unless that makes it
-// wider than the text: the pictures stay sharp on paper.
-constexpr double kPointsPerPixel = 0.55;
+// A picture is printed so that its texts read at this size, a little under
+// the guide's own, unless that makes it wider than the text: then it fills
+// the text's width.
+constexpr double kPictureTextPoints = 9.0;
 constexpr double kPictureGap = 10.0;
+
+double PictureScale(cairo_surface_t* picture) {
+    const double width = cairo_image_surface_get_width(picture);
+    return std::min(kPictureTextPoints / typeset::kPictureTextPixels, kTextWidth / width);
+}
 
 struct Laid {
     const GuideBlock* block;
@@ -171,9 +179,8 @@ TypesetResult TypesetGuide(const GuideSource& guide, const typeset::FontSet& fon
         const Laid& l = laid[i];
         pages.Gap(l.gapBefore);
         if (l.picture != nullptr) {
-            const double w = cairo_image_surface_get_width(l.picture);
             const double h = cairo_image_surface_get_height(l.picture);
-            const double scale = std::min(kPointsPerPixel, kTextWidth / w);
+            const double scale = PictureScale(l.picture);
             pages.Need(h * scale);
             cairo_save(cr);
             cairo_translate(cr, kMargin, pages.Y());
@@ -187,6 +194,15 @@ TypesetResult TypesetGuide(const GuideSource& guide, const typeset::FontSet& fon
             if (l.block->kind == GuideBlock::Kind::Heading && i + 1 < laid.size() && laid[i + 1].text)
                 pages.Need(l.text->Height() + l.gapAfter +
                            3 * laid[i + 1].text->Height() / std::max(1, laid[i + 1].text->Lines()));
+            // A picture stays with the text that leads to it, so that no page
+            // holds a picture alone; unless the two are more than a page.
+            if (i + 1 < laid.size() && laid[i + 1].picture != nullptr) {
+                const double together =
+                    l.text->Height() + l.gapAfter + laid[i + 1].gapBefore +
+                    cairo_image_surface_get_height(laid[i + 1].picture) * PictureScale(laid[i + 1].picture);
+                if (together <= kBottom - kMargin)
+                    pages.Need(together);
+            }
             DrawText(cr, pages, l);
         }
         pages.Advance(l.gapAfter);

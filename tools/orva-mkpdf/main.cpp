@@ -4,6 +4,7 @@
 #include "FontSet.hpp"
 #include "GuideSource.hpp"
 #include "GuideTypesetter.hpp"
+#include "StandardOutput.hpp"
 
 #include <fstream>
 #include <iostream>
@@ -19,11 +20,11 @@ const char kFooter[] =
     "\"@picture NAME\". The pictures are FOLDER/LANGUAGE/NAME.png, as orva-pictures makes them.\n"
     "\n"
     "Exit status: 0 done, 1 the guide has a mistake (a line, a picture, a character no font\n"
-    "has), 2 usage error, 3 the fonts are missing or the document cannot be written";
+    "has), 2 usage error, 3 the fonts are missing or the document cannot be written, 74 standard\n"
+    "output cannot be written";
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The run; main checks what it wrote.
+int Run(int argc, char** argv) {
     CLI::App app("Typesets a guide written as text as an A4 PDF document with its fonts embedded.",
                  "orva-mkpdf");
     AddVersionFlag(app);
@@ -65,4 +66,10 @@ int main(int argc, char** argv) {
     }
     std::cerr << "orva-mkpdf: " << error << '\n';
     return kExitFailed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return orva::output::Finish("orva-mkpdf", Run(argc, argv));
 }

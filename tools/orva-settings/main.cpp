@@ -6,6 +6,7 @@
 #include "BW_SettingsFormat.hpp"
 #include "CommandLine.hpp"
 #include "IO.hpp"
+#include "StandardOutput.hpp"
 #include "ToolText.hpp"
 
 #include <algorithm>
@@ -26,7 +27,8 @@ const char kFooter[] =
     "damaged file is first kept as FILE.damaged-N beside it.\n"
     "\n"
     "Exit status: 0 done, 1 key not found, 2 usage error, 3 file error (a file that is not there, cannot\n"
-    "be read or written), 4 damaged file (list).";
+    "be read or written, is no regular file, or lies in a folder that takes no new file), 4 damaged file\n"
+    "(list), 74 standard output cannot be written.";
 
 struct Options {
     std::string file;      // explicit path, or empty
@@ -144,8 +146,9 @@ bool ResolveLocation(const Options& options, bool reading, BW_Location& location
         return true;
     }
     IO::Location folder;
-    const GSErrCode found = reading ? IO::FileSystem::GetSpecialLocationPath(14, &folder)
-                                    : IO::FileSystem::GetSpecialLocation(14, &folder);
+    const GSErrCode found =
+        reading ? IO::FileSystem::GetSpecialLocationPath(IO::FileSystem::SuiteSettingsFolder, &folder)
+                : IO::FileSystem::GetSpecialLocation(IO::FileSystem::SuiteSettingsFolder, &folder);
     if (found != NoError) {
         error = "the settings folder cannot be found or created";
         return false;
@@ -229,17 +232,40 @@ bool ChangeEditProc(BW_List<BW_Setting>& records, void* userData) {
     return true;
 }
 
+// What is no regular file is no settings file, whatever the command.
+int NotAFile(const std::string& path) {
+    return Fail(kFileError, path + " is no regular file (a folder, a device or a pipe, or a link to one): a "
+                                   "settings file is a regular file; nothing was read or changed");
+}
+
+// A change writes new files beside the settings file (its lock, the new
+// content that takes the old one's place): a folder that takes none
+// refuses every change, however writable the file itself is.
+int FolderTakesNoFile(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return Fail(kFileError, "cannot change " + path + ": its folder " + folder +
+                                " takes no new file, and a settings file is only ever changed by writing "
+                                "the new one beside it, which then takes the old one's place; nothing was "
+                                "changed");
+}
+
 int ApplyChange(const BW_Location& location, Change& change, const std::string& keyText) {
     BW_SettingsFile_Report report;
     const int result = BW_SettingsFile_Update(location, ChangeEditProc, &change, &report);
     const std::string path = Path(report.target.length > 0 ? report.target : location);
     switch (report.failedStep) {
+    case BW_SettingsFile_NotAFile:
+        return NotAFile(path);
     case BW_SettingsFile_Locking:
         if (result == BW_File::Result_Busy)
             return Fail(kFileError, path + " is being changed by another program: its lock (" + path +
                                         ".lock) was not free in time; nothing was changed");
+        if (result == BW_File::Result_AccessDenied)
+            return FolderTakesNoFile(path);
         return Fail(kFileError, "cannot write " + path + ": its lock file " + path +
-                                    ".lock cannot be made; nothing was changed");
+                                    ".lock cannot be made, or is no regular file (a link there is never "
+                                    "followed); nothing was changed");
     case BW_SettingsFile_Reading:
         return Fail(kFileError, "cannot read " + path + "; nothing was changed");
     case BW_SettingsFile_KeepingBackup:
@@ -247,6 +273,8 @@ int ApplyChange(const BW_Location& location, Change& change, const std::string& 
                                     " is damaged and no backup of it can be written beside it; nothing was "
                                     "changed");
     case BW_SettingsFile_Writing:
+        if (result == BW_File::Result_AccessDenied)
+            return FolderTakesNoFile(path);
         return Fail(kFileError, "cannot write " + path + "; it is as it was");
     default:
         break;
@@ -286,7 +314,7 @@ int NoSuchFile(const Options& options, const BW_Location& location) {
     if (!options.file.empty())
         return Fail(kFileError, "there is no settings file " + Path(location));
     IO::Location folder;
-    IO::FileSystem::GetSpecialLocationPath(14, &folder);
+    IO::FileSystem::GetSpecialLocationPath(IO::FileSystem::SuiteSettingsFolder, &folder);
     const std::string where = Path(BW_Location(folder));
     SettingsFileSearch search;
     IO::Folder listing(folder);
@@ -320,6 +348,9 @@ int Run(const Options& options) {
     }
     if (!ResolveLocation(options, verb != "set", location, error))
         return Fail(kFileError, error);
+    int entry = BW_File::Entry_None;
+    if (BW_File::GetEntry(location, &entry) == BW_File::Result_Success && entry == BW_File::Entry_Other)
+        return NotAFile(Path(location));
     if (verb != "set" && !FileIsThere(location))
         return NoSuchFile(options, location);
     if (verb == "set" || verb == "remove")
@@ -346,12 +377,17 @@ int Run(const Options& options) {
     return kOk;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The run; main checks what it wrote.
+int Run(int argc, char** argv) {
     Options options;
     const int parsed = ParseArguments(argc, argv, options);
     if (parsed >= 0)
         return parsed;
     return Run(options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return orva::output::Finish("orva-settings", Run(argc, argv));
 }

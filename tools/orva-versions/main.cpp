@@ -4,6 +4,7 @@
 // a given installed version.
 #include "CommandLine.hpp"
 #include "Commands.hpp"
+#include "StandardOutput.hpp"
 
 #include <string>
 
@@ -18,11 +19,10 @@ const char kFooter[] =
     "  check    0 no warnings, 1 warnings, 3 the file cannot be read as text\n"
     "  compare  0 an update is offered, 1 up to date, 3 the file cannot be read,\n"
     "           4 the version string is not an add-on version, 5 the file is not a versions file\n"
-    "  both     2 usage error";
+    "  both     2 usage error, 74 standard output cannot be written";
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The run; main checks what it wrote.
+int Run(int argc, char** argv) {
     CLI::App app("Checks the versions file of the OrvaSuite's update server before it is published, with "
                  "the add-ons' own reader.",
                  "orva-versions");
@@ -64,4 +64,10 @@ int main(int argc, char** argv) {
         return WrongCommandLine(app, "'compare' takes two arguments, the versions file and the installed "
                                      "version string in quotes");
     return RunCompare(file, version);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return orva::output::Finish("orva-versions", Run(argc, argv));
 }

@@ -9,8 +9,8 @@
 short DGAlert(short kind, const GS::UniString& title, const GS::UniString& largeText,
               const GS::UniString& smallText, const GS::UniString& button1, const GS::UniString& button2,
               const GS::UniString& button3) {
-    orva::screen::User* user = orva::screen::Screen::Get().GetUser();
-    if (user == nullptr || user->HasGivenUp())
+    orva::screen::User* user = orva::screen::Screen::Get().AnsweringUser();
+    if (user == nullptr)
         return 0;
     orva::screen::AlertView alert;
     alert.kind = kind;

@@ -23,6 +23,15 @@ Dialog::Dialog(const Opening& opening, const DialogResource& resource)
         item.enabled = !r.disabled;
         if (r.kind == ItemKind::Icon)
             item.icon = DG::Icon(opening.iconModule, r.icon);
+        if (IsEdit(r.kind)) {
+            item.field = EditField(r.limits);
+            item.field.SetText(item.text);
+            item.text = item.field.Text();
+            // A number is no fixed text: it does not change with the language.
+            item.fixedText = r.kind == ItemKind::Edit;
+        }
+        item.checked = r.checked;
+        item.group = r.group;
         items_.push_back(std::move(item));
     }
 }
@@ -88,6 +97,13 @@ void Dialog::SetItemText(short item, const GS::UniString& text) {
     if (target == nullptr)
         return;
     target->fixedText = false;
+    if (IsEdit(target->kind)) {
+        if (!target->field.SetText(text))
+            return;
+        target->text = target->field.Text();
+        Touch();
+        return;
+    }
     if (target->text == text)
         return;
     target->text = text;
@@ -108,8 +124,13 @@ void Dialog::SetLanguage(const DialogResource& resource, int language) {
         show(title_, resource.title, language);
     for (DialogItem& item : items_)
         if (item.fixedText)
-            if (const ItemResource* r = resource.FindItem(item.number))
+            if (const ItemResource* r = resource.FindItem(item.number)) {
                 show(item.text, r->text, language);
+                if (IsEdit(item.kind)) {
+                    item.field.SetText(item.text);
+                    item.text = item.field.Text();
+                }
+            }
     if (changed)
         Touch();
 }
@@ -148,6 +169,97 @@ void Dialog::Redraw(short item) {
 ListBox* Dialog::List(short item) {
     DialogItem* target = Item(item);
     return target != nullptr && target->kind == ItemKind::List ? &target->list : nullptr;
+}
+
+const EditField* Dialog::Field(short item) const {
+    const DialogItem* target = FindItem(item);
+    return target != nullptr && IsEdit(target->kind) ? &target->field : nullptr;
+}
+
+namespace {
+// Runs change on the item's field and keeps the item's text to it.
+template <typename Change> bool ChangeField(DialogItem* item, Change change) {
+    if (item == nullptr || !IsEdit(item->kind) || !change(item->field))
+        return false;
+    item->text = item->field.Text();
+    item->fixedText = false;
+    return true;
+}
+} // namespace
+
+bool Dialog::SetFieldValue(short item, double value) {
+    const bool changed = ChangeField(Item(item), [&](EditField& f) { return f.SetValue(value); });
+    if (changed)
+        Touch();
+    return changed;
+}
+
+bool Dialog::SetFieldRange(short item, bool minimum, double value) {
+    DialogItem* target = Item(item);
+    if (target == nullptr || !IsEdit(target->kind))
+        return false;
+    const EditLimits before = target->field.Limits();
+    if (minimum)
+        target->field.SetMinimum(value);
+    else
+        target->field.SetMaximum(value);
+    const EditLimits& after = target->field.Limits();
+    // The range is shown with the field: a new range is a change even when
+    // the value stays.
+    if (after.minimum == before.minimum && after.maximum == before.maximum)
+        return false;
+    target->text = target->field.Text();
+    Touch();
+    return true;
+}
+
+bool Dialog::SetFieldMinimum(short item, double minimum) {
+    return SetFieldRange(item, true, minimum);
+}
+
+bool Dialog::SetFieldMaximum(short item, double maximum) {
+    return SetFieldRange(item, false, maximum);
+}
+
+EditVerdict Dialog::TypeInto(short item, const GS::UniString& typed, bool& changed) {
+    changed = false;
+    DialogItem* target = Item(item);
+    if (target == nullptr || !IsEdit(target->kind))
+        return EditVerdict::NotANumber;
+    const EditVerdict verdict = target->field.Type(typed, changed);
+    if (changed) {
+        target->text = target->field.Text();
+        target->fixedText = false;
+        Touch();
+    }
+    return verdict;
+}
+
+bool Dialog::SetChecked(short item, bool checked) {
+    DialogItem* target = Item(item);
+    if (target == nullptr || (target->kind != ItemKind::CheckBox && target->kind != ItemKind::Radio) ||
+        target->checked == checked)
+        return false;
+    target->checked = checked;
+    if (checked && target->kind == ItemKind::Radio)
+        for (DialogItem& other : items_)
+            if (other.kind == ItemKind::Radio && other.group == target->group && other.number != item)
+                other.checked = false;
+    Touch();
+    return true;
+}
+
+std::vector<const DialogItem*> Dialog::RadioGroup(short group) const {
+    std::vector<const DialogItem*> buttons;
+    for (const DialogItem& item : items_)
+        if (item.kind == ItemKind::Radio && item.group == group)
+            buttons.push_back(&item);
+    return buttons;
+}
+
+PopUp* Dialog::PopUpOf(short item) {
+    DialogItem* target = Item(item);
+    return target != nullptr && target->kind == ItemKind::PopUp ? &target->popUp : nullptr;
 }
 
 void Dialog::RequestClose(short item) {

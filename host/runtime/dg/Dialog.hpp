@@ -6,7 +6,9 @@
 
 #include "DG.hpp"
 #include "dg/DialogResource.hpp"
+#include "dg/EditField.hpp"
 #include "dg/ListBox.hpp"
+#include "dg/PopUp.hpp"
 
 #include <vector>
 
@@ -16,12 +18,18 @@ struct DialogItem {
     short number = 0;
     ItemKind kind = ItemKind::Text;
     Rect rect;
+    // A button's, text's, check box's, radio button's or group box's text;
+    // what an edit item shows (its field's text).
     GS::UniString text;
     bool fixedText = true; // still the resource's: follows a change of language
     bool visible = true;
     bool enabled = true;
-    DG::Icon icon; // of an icon item
-    ListBox list;  // of a list item
+    DG::Icon icon;        // of an icon item
+    ListBox list;         // of a list item
+    EditField field;      // of an edit item
+    bool checked = false; // a check box's mark, a radio button's choice
+    short group = 0;      // a radio button's group
+    PopUp popUp;          // of a pop-up item
 };
 
 class Dialog {
@@ -77,6 +85,23 @@ public:
     void Redraw(short item);                       // DG_ALL_ITEMS too
     // The list of a list item, or null. Callers report a change with Touch.
     ListBox* List(short item);
+    // The field of an edit item, or null. Change it through SetItemText,
+    // SetFieldValue and the range calls, which keep the item's text.
+    const EditField* Field(short item) const;
+    // Each answers whether the item changed.
+    bool SetFieldValue(short item, double value);
+    bool SetFieldMinimum(short item, double minimum);
+    bool SetFieldMaximum(short item, double maximum);
+    // What the user typed into an edit item; the field keeps its content
+    // unless the verdict is Accepted (changed tells whether it differs).
+    EditVerdict TypeInto(short item, const GS::UniString& typed, bool& changed);
+    // A check box checked or not; a radio button chosen (the others of its
+    // group cleared) or cleared.
+    bool SetChecked(short item, bool checked);
+    // The radio buttons of a group, in the window's order.
+    std::vector<const DialogItem*> RadioGroup(short group) const;
+    // The rows of a pop-up item, or null. Callers report a change with Touch.
+    PopUp* PopUpOf(short item);
     void Touch() { ++revision_; }
 
     // The manager's bookkeeping. A modal dialog closes once the manager
@@ -91,6 +116,7 @@ public:
 
 private:
     DialogItem* Item(short number);
+    bool SetFieldRange(short item, bool minimum, double value);
 
     Opening opening_;
     short resourceNumber_;

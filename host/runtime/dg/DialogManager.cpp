@@ -1,7 +1,10 @@
 #include "dg/DialogManager.hpp"
 
+#include "dg/InputRefusal.hpp"
 #include "resources/HostTexts.hpp"
+#include "resources/LineReader.hpp"
 #include "screen/Screen.hpp"
+#include "screen/TypedMatch.hpp"
 #include "screen/User.hpp"
 #include "screen/WindowNames.hpp"
 
@@ -15,8 +18,7 @@ screen::User* TheUser() {
 }
 
 bool UserCanAnswer() {
-    screen::User* user = TheUser();
-    return user != nullptr && !user->HasGivenUp();
+    return screen::Screen::Get().AnsweringUser() != nullptr;
 }
 
 void Erase(std::vector<short>& ids, short id) {
@@ -215,6 +217,12 @@ bool DialogManager::Deliver(const screen::Action& action, std::string& reason) {
         return Click(*dialog, action.item, reason);
     case Kind::SelectRow:
         return SelectRow(*dialog, action.item, action.row, reason);
+    case Kind::Type:
+        return Type(*dialog, action.item, action.text, reason);
+    case Kind::Check:
+        return Check(*dialog, action.item, action.row != 0, reason);
+    case Kind::Choose:
+        return Choose(*dialog, action.item, action.row, action.text, reason);
     case Kind::CloseWindow:
         if (dialog->IsModal()) {
             reason = Text(HostText::ModalHasNoCloseBox);
@@ -260,6 +268,9 @@ bool DialogManager::SelectRow(Dialog& dialog, short number, short row, std::stri
     reason = ItemRefusal(dialog, number);
     if (!reason.empty())
         return false;
+    const ItemKind kind = dialog.FindItem(number)->kind;
+    if (kind == ItemKind::PopUp || kind == ItemKind::Radio)
+        return Choose(dialog, number, row, std::string(), reason);
     ListBox* list = dialog.List(number);
     if (list == nullptr) {
         reason = Format(HostText::NotAList, {std::to_string(number)});
@@ -274,6 +285,140 @@ bool DialogManager::SelectRow(Dialog& dialog, short number, short row, std::stri
         return true; // already selected: nothing changes, nothing to tell
     dialog.Touch();
     Dispatch(dialog, DG_MSG_CHANGE, number);
+    return true;
+}
+
+bool DialogManager::Type(Dialog& dialog, short number, const std::string& typed, std::string& reason) {
+    reason = ItemRefusal(dialog, number);
+    if (!reason.empty())
+        return false;
+    const DialogItem* item = dialog.FindItem(number);
+    if (!IsEdit(item->kind)) {
+        reason = Format(HostText::NotTypable, {std::to_string(number), screen::KindName(item->kind)});
+        return false;
+    }
+    // Bytes that are no UTF-8 would read as the empty text and empty the field.
+    if (!IsValidUtf8(typed) || typed.find('\0') != std::string::npos) {
+        reason = Format(HostText::TypedNotText, {std::to_string(number)});
+        return false;
+    }
+    const GS::UniString text(typed.c_str(), GS::CC_UTF8);
+    bool changed = false;
+    const EditVerdict verdict = dialog.TypeInto(number, text, changed);
+    if (verdict != EditVerdict::Accepted) {
+        // Told as a field tells it when it is left: the value stays.
+        TellRefusedInput(*item, verdict, text);
+        return true;
+    }
+    if (changed)
+        Dispatch(dialog, DG_MSG_CHANGE, number);
+    return true;
+}
+
+bool DialogManager::Check(Dialog& dialog, short number, bool checked, std::string& reason) {
+    reason = ItemRefusal(dialog, number);
+    if (!reason.empty())
+        return false;
+    const ItemKind kind = dialog.FindItem(number)->kind;
+    if (kind == ItemKind::Radio) {
+        if (checked)
+            return Choose(dialog, number, 0, std::string(), reason);
+        reason = Format(HostText::RadioNotCleared, {std::to_string(number)});
+        return false;
+    }
+    if (kind != ItemKind::CheckBox) {
+        reason = Format(HostText::NotACheckBox, {std::to_string(number), screen::KindName(kind)});
+        return false;
+    }
+    if (dialog.SetChecked(number, checked))
+        Dispatch(dialog, DG_MSG_CHANGE, number);
+    return true;
+}
+
+namespace {
+
+// The one of texts (numbered from 1) that begins with wanted: the one that
+// is wanted exactly when several begin so, case aside in every alphabet (as
+// a person's typing is matched everywhere). 0 with the reason when none is,
+// or several are.
+short ChoiceNamed(const std::vector<std::string>& texts, const std::string& wanted, short number,
+                  std::string& reason) {
+    std::vector<short> found;
+    const std::string folded = screen::FoldedForMatching(wanted);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string text = screen::FoldedForMatching(texts[i]);
+        if (text == folded)
+            return static_cast<short>(i + 1);
+        if (text.rfind(folded, 0) == 0)
+            found.push_back(static_cast<short>(i + 1));
+    }
+    if (found.size() == 1 && !wanted.empty())
+        return found.front();
+    std::string names;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (found.empty() || std::find(found.begin(), found.end(), i + 1) != found.end())
+            names += (names.empty() ? "" : ", ") + std::to_string(i + 1) + " " + screen::Quoted(texts[i]);
+    reason = Format(found.empty() || wanted.empty() ? HostText::NoChoiceNamed : HostText::SeveralChoicesNamed,
+                    {std::to_string(number), screen::Quoted(wanted), names});
+    return 0;
+}
+
+} // namespace
+
+bool DialogManager::Choose(Dialog& dialog, short number, short row, const std::string& text,
+                           std::string& reason) {
+    reason = ItemRefusal(dialog, number);
+    if (!reason.empty())
+        return false;
+    const DialogItem* item = dialog.FindItem(number);
+    std::vector<std::string> texts;
+    if (item->kind == ItemKind::List) {
+        for (short r = 1; r <= item->list.RowCount(); ++r)
+            texts.push_back(item->list.Cell(r, 1).text.ToUTF8());
+    } else if (item->kind == ItemKind::PopUp) {
+        for (short r = 1; r <= item->popUp.RowCount(); ++r)
+            texts.push_back(item->popUp.Row(r).ToUTF8());
+    } else if (item->kind == ItemKind::Radio) {
+        for (const DialogItem* button : dialog.RadioGroup(item->group))
+            texts.push_back(button->text.ToUTF8());
+    } else {
+        reason = Format(HostText::NotChoosable, {std::to_string(number), screen::KindName(item->kind)});
+        return false;
+    }
+    if (!text.empty()) {
+        row = ChoiceNamed(texts, text, number, reason);
+        if (row == 0)
+            return false;
+    }
+    if (item->kind == ItemKind::List)
+        return SelectRow(dialog, number, row, reason);
+    if (item->kind == ItemKind::PopUp) {
+        if (!item->popUp.HasRow(row)) {
+            reason = Format(HostText::NoSuchPopUpRow, {std::to_string(number), std::to_string(row),
+                                                       std::to_string(item->popUp.RowCount())});
+            return false;
+        }
+        if (dialog.PopUpOf(number)->Choose(row)) {
+            dialog.Touch();
+            Dispatch(dialog, DG_MSG_CHANGE, number);
+        }
+        return true;
+    }
+    short chosen = number;
+    if (row != 0) {
+        const std::vector<const DialogItem*> group = dialog.RadioGroup(item->group);
+        if (row < 1 || static_cast<std::size_t>(row) > group.size()) {
+            reason = Format(HostText::NoSuchRadioButton,
+                            {std::to_string(number), std::to_string(row), std::to_string(group.size())});
+            return false;
+        }
+        chosen = group[static_cast<std::size_t>(row - 1)]->number;
+        reason = ItemRefusal(dialog, chosen);
+        if (!reason.empty())
+            return false;
+    }
+    if (dialog.SetChecked(chosen, true))
+        Dispatch(dialog, DG_MSG_CHANGE, chosen);
     return true;
 }
 

@@ -71,6 +71,9 @@ private:
     void Close(std::shared_ptr<Dialog> dialog, short item); // by value: it may be the map's own entry
     bool Click(Dialog& dialog, short item, std::string& reason);
     bool SelectRow(Dialog& dialog, short item, short row, std::string& reason);
+    bool Type(Dialog& dialog, short item, const std::string& typed, std::string& reason);
+    bool Check(Dialog& dialog, short item, bool checked, std::string& reason);
+    bool Choose(Dialog& dialog, short item, short row, const std::string& text, std::string& reason);
 
     ResourceStore resources_;
     std::map<short, std::shared_ptr<Dialog>> open_;

@@ -19,8 +19,7 @@ GS::UniString HostString(orva::HostText id) {
 }
 
 orva::screen::User* AnsweringUser() {
-    orva::screen::User* user = orva::screen::Screen::Get().GetUser();
-    return user != nullptr && !user->HasGivenUp() ? user : nullptr;
+    return orva::screen::Screen::Get().AnsweringUser();
 }
 
 constexpr std::size_t kNpos = GS::UniString::npos;
@@ -172,7 +171,7 @@ bool FileDialog::Invoke() {
                 orva::dg::DialogManager::ModalWindowScope modal;
                 replace = user->ConfirmReplace(orva::screen::ReplaceView{view.title, file});
             }
-            if (user->HasGivenUp())
+            if (AnsweringUser() == nullptr)
                 return false;
             if (!replace) {
                 IO::Location folder = file;

@@ -29,11 +29,11 @@ GS::UniString FromDefaultEncoding(const char* text) {
     if (text == nullptr)
         return GS::UniString();
     const std::size_t bytes = std::strlen(text);
-    const long n = Platform::DecodeToUTF16(2, text, bytes, nullptr, 0);
+    const long n = Platform::DecodeToUTF16(Platform::kDefaultTextEncoding, text, bytes, nullptr, 0);
     if (n <= 0)
         return GS::UniString();
     std::vector<char16_t> units(static_cast<std::size_t>(n));
-    Platform::DecodeToUTF16(2, text, bytes, units.data(), units.size());
+    Platform::DecodeToUTF16(Platform::kDefaultTextEncoding, text, bytes, units.data(), units.size());
     return GS::UniString(reinterpret_cast<const GS::UniChar*>(units.data()), units.size());
 }
 

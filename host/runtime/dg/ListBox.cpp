@@ -25,7 +25,7 @@ bool ListBox::SetFieldData(short field, short begin, short end, short justificat
     if (field < 1 || field > FieldCount() || begin < 0 || end <= begin || justification < DG_IS_LEFT ||
         justification > DG_IS_RIGHT)
         return false;
-    fields_[static_cast<std::size_t>(field - 1)] = TabField{begin, end, justification};
+    fields_[static_cast<std::size_t>(field - 1)] = TabField{begin, end, justification, true};
     return true;
 }
 

@@ -8,10 +8,14 @@
 
 namespace orva::dg {
 
+// A field's place in the row, from the list's left edge. A field the
+// add-on never placed (DGListSetTabFieldData) has none: the list's only
+// field then spans the list, as the host's lists show it.
 struct TabField {
     short begin = 0;
     short end = 0;
     short justification = DG_IS_LEFT;
+    bool placed = false;
 };
 
 struct ListCell {

@@ -4,11 +4,20 @@
 
 namespace orva::dg {
 
-void LocalisedText::Set(int language, std::string utf8) {
-    if (language < 0)
+void LocalisedText::Set(int language, std::string utf8, TextSpan where) {
+    if (language < 0) {
         common_ = std::move(utf8);
-    else if (language < kLanguageCount)
+        commonWhere_ = where;
+    } else if (language < kLanguageCount) {
         own_[static_cast<std::size_t>(language)] = std::move(utf8);
+        ownWhere_[static_cast<std::size_t>(language)] = where;
+    }
+}
+
+TextSpan LocalisedText::Where(int language) const {
+    if (language < 0)
+        return common_ ? commonWhere_ : TextSpan{};
+    return HasOwn(language) ? ownWhere_[static_cast<std::size_t>(language)] : TextSpan{};
 }
 
 bool LocalisedText::HasOwn(int language) const {

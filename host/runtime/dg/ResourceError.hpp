@@ -24,6 +24,10 @@ struct ResourceError {
         OutsideResource,   // detail: the statement, used before any resource began
         OutsideItem,       // detail: the statement, used before any item began
         MissingIcon,       // detail: the item number (an icon item without "icon N")
+        OptionNotForKind,  // detail: the option or statement; other: the item's kind
+        BadRange,          // detail: the range's minimum; other: its maximum
+        MissingGroup,      // detail: the item number (a radio button without "group N")
+        TwoChosen,         // detail: the group; other: the item chosen already
     };
     ResourceError() = default;
     ResourceError(int atLine, Kind why, std::string what = std::string())
@@ -33,6 +37,7 @@ struct ResourceError {
     int line = 0;
     Kind kind = Kind::None;
     std::string detail;
+    std::string other;
     LineFault lexical;
     std::string file; // set by whoever read the file
 

@@ -53,6 +53,18 @@ std::string DescribeResourceError(const ResourceError& error) {
     case Kind::MissingIcon:
         what = Format(HostText::ResourceMissingIcon, {d});
         break;
+    case Kind::OptionNotForKind:
+        what = Format(HostText::ResourceOptionNotForKind, {d, error.other});
+        break;
+    case Kind::BadRange:
+        what = Format(HostText::ResourceBadRange, {d, error.other});
+        break;
+    case Kind::MissingGroup:
+        what = Format(HostText::ResourceMissingGroup, {d});
+        break;
+    case Kind::TwoChosen:
+        what = Format(HostText::ResourceTwoChosen, {d, error.other});
+        break;
     }
     return Format(HostText::ResourceAt, {error.file, std::to_string(error.line), what});
 }

@@ -58,7 +58,7 @@ bool ReadLocalisedStatement(const TextLine& line, const char* usage, LocalisedTe
                               language >= 0 ? LanguageSuffix(language) : ""};
         return false;
     }
-    text.Set(language, t[textIndex].text);
+    text.Set(language, t[textIndex].text, SpanOf(line, t[textIndex]));
     return true;
 }
 

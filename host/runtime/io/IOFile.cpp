@@ -1,5 +1,7 @@
 #include "IO.hpp"
 #include "io/IOErrno.hpp"
+#include "io/IOPathCodec.hpp"
+#include "io/IOTemporaryFiles.hpp"
 
 #include <cerrno>
 #include <climits>
@@ -46,8 +48,26 @@ File::File(const Location& location, int onNotFound) : location_(location) {
     ::close(fd);
 }
 
+File::File(const Location& location, int fd, Opened) : location_(location), fd_(fd) {}
+
 File::~File() {
     Close();
+}
+
+std::unique_ptr<File> File::CreateTemporary(const Location& beside, GSErrCode* error) {
+    InlineText path;
+    GSErrCode err = beside.ToUTF8POSIXPath(&path);
+    std::string made;
+    const int fd =
+        err == NoError ? TemporaryFiles::Make(std::string(path.Get(), path.GetLength()), made) : -1;
+    if (err == NoError && fd < 0)
+        err = ErrorFromErrno(errno);
+    if (error != nullptr)
+        *error = err;
+    if (err != NoError)
+        return nullptr;
+    return std::unique_ptr<File>(
+        new File(Location(PathCodec::Decode(made.data(), made.size())), fd, Opened()));
 }
 
 GSErrCode File::Open(int mode, int access) {

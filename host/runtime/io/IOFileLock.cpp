@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -27,10 +28,17 @@ GSErrCode FileLock::Acquire(const Location& lockFile, double timeoutSeconds) {
         return pathErr;
     // Read-only is enough for flock, and lets a user lock a lock file that
     // another user made in a shared folder; O_NONBLOCK keeps a pipe put in
-    // its place from holding the open.
-    const int fd = ::open(path.Get(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    // its place from holding the open. O_NOFOLLOW: a link there, dangling
+    // or not, would make or lock a file wherever it leads.
+    const int fd =
+        ::open(path.Get(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
     if (fd < 0)
-        return ErrorFromErrno(errno);
+        return errno == ELOOP ? ErrorGeneric : ErrorFromErrno(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ErrorGeneric;
+    }
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(timeoutSeconds > 0.0 ? timeoutSeconds : 0.0));

@@ -2,6 +2,7 @@
 #include "io/IOErrno.hpp"
 #include "io/IOLinks.hpp"
 #include "io/IOSafeWrite.hpp"
+#include "io/IOTemporaryFiles.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -49,9 +50,12 @@ GSErrCode FileSystem::ReplaceFile(const Location& location, const void* data, st
         return ErrorFromErrno(errno);
     }
 
+    // What a killed save left goes before this one adds its own: on a full
+    // disk, that may be what makes room.
+    TemporaryFiles::RemoveLeftovers(target);
     const std::string folder = SafeWrite::FolderOf(target);
-    std::string temp = folder + "." + SafeWrite::LastNameOf(target) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = TemporaryFiles::Make(target, temp);
     if (fd < 0)
         return ErrorFromErrno(errno);
 
@@ -69,6 +73,34 @@ GSErrCode FileSystem::ReplaceFile(const Location& location, const void* data, st
     }
     // The rename itself reaches the disk with the folder's entry.
     SafeWrite::SyncFolder(folder);
+    return NoError;
+}
+
+GSErrCode FileSystem::ReplaceWithFile(const Location& location, const Location& replacement) {
+    InlineText path;
+    InlineText from;
+    GSErrCode err = location.ToUTF8POSIXPath(&path);
+    if (err == NoError)
+        err = replacement.ToUTF8POSIXPath(&from);
+    if (err != NoError)
+        return err;
+    struct stat old;
+    mode_t mode;
+    if (::lstat(path.Get(), &old) == 0) {
+        if (S_ISLNK(old.st_mode))
+            mode = PermissionsForNewFile();
+        else if (S_ISREG(old.st_mode))
+            mode = old.st_mode & 07777;
+        else
+            return ErrorGeneric; // a device, a folder or a pipe stays what it is
+    } else if (errno == ENOENT) {
+        mode = PermissionsForNewFile();
+    } else {
+        return ErrorFromErrno(errno);
+    }
+    if (::chmod(from.Get(), mode) != 0 || ::rename(from.Get(), path.Get()) != 0)
+        return ErrorFromErrno(errno);
+    SafeWrite::SyncFolder(SafeWrite::FolderOf(std::string(path.Get(), path.GetLength())));
     return NoError;
 }
 

@@ -28,6 +28,7 @@ struct RunLoop::State {
         Modes modes;
         std::shared_ptr<FdProc> proc;
         bool busy = false;
+        bool keepsAlive = true;
     };
 
     const Clock* clock = &Steady();
@@ -60,7 +61,7 @@ struct RunLoop::State {
             if ((timer.modes & mode) != 0 && !timer.firing)
                 return true;
         for (const auto& [id, source] : sources)
-            if ((source.modes & mode) != 0 && !source.busy && source.events != 0)
+            if ((source.modes & mode) != 0 && !source.busy && source.events != 0 && source.keepsAlive)
                 return true;
         return false;
     }
@@ -143,11 +144,17 @@ double RunLoop::Now() const {
 
 RunLoop::Scheduled RunLoop::ScheduledIn(Modes modes) const {
     Scheduled scheduled;
-    for (const auto& [id, timer] : mState->timers)
-        if ((timer.modes & modes) != 0)
-            ++scheduled.timers;
+    const double now = mState->clock->Now();
+    for (const auto& [id, timer] : mState->timers) {
+        if ((timer.modes & modes) == 0)
+            continue;
+        ++scheduled.timers;
+        if (timer.base == TimeBase::Loop)
+            scheduled.loopTimerDueIn =
+                std::min(scheduled.loopTimerDueIn, std::max(timer.fireTime - now, 0.0));
+    }
     for (const auto& [id, source] : mState->sources)
-        if ((source.modes & modes) != 0)
+        if ((source.modes & modes) != 0 && source.keepsAlive)
             ++scheduled.sources;
     return scheduled;
 }
@@ -196,6 +203,14 @@ bool RunLoop::SetFdEvents(SourceId id, unsigned events) {
     return true;
 }
 
+bool RunLoop::SetKeepsAlive(SourceId id, bool keepsAlive) {
+    auto it = mState->sources.find(id);
+    if (it == mState->sources.end())
+        return false;
+    it->second.keepsAlive = keepsAlive;
+    return true;
+}
+
 bool RunLoop::RemoveFdSource(SourceId id) {
     return mState->sources.erase(id) != 0;
 }
@@ -207,9 +222,11 @@ RunLoop::RunResult RunLoop::RunOnce(double timeoutSeconds, Modes mode) {
 
     std::vector<pollfd> fds;
     std::vector<SourceId> ids;
+    bool watchesAlive = false;
     for (const auto& [id, source] : st.sources) {
         if ((source.modes & mode) == 0 || source.busy || source.events == 0)
             continue;
+        watchesAlive = watchesAlive || source.keepsAlive;
         short events = 0;
         if ((source.events & kReadable) != 0)
             events |= POLLIN;
@@ -220,7 +237,7 @@ RunLoop::RunResult RunLoop::RunOnce(double timeoutSeconds, Modes mode) {
     }
 
     const double timerWait = st.WaitForTimers(mode);
-    if (fds.empty() && timerWait == kForever)
+    if (!watchesAlive && timerWait == kForever)
         return RunResult::Finished; // only timers of a stopped clock: waiting would change nothing
     const double wait = std::min(std::isnan(timeoutSeconds) ? 0.0 : std::max(timeoutSeconds, 0.0), timerWait);
     int waitMs = -1;

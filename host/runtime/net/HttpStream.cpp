@@ -1,4 +1,4 @@
-#include "platform/net/HttpStream.hpp"
+#include "net/NetModule.hpp"
 
 #include <curl/curl.h>
 
@@ -206,12 +206,25 @@ private:
     std::map<curl_socket_t, RunLoop::SourceId> mSockets;
 };
 
-} // namespace
+// HttpStream's names, for the module's side of it.
+using Status = HttpStream::Status;
+using Event = HttpStream::Event;
+using Client = HttpStream::Client;
+constexpr Event kOpenCompleted = HttpStream::kOpenCompleted;
+constexpr Event kBytesAvailable = HttpStream::kBytesAvailable;
+constexpr Event kErrorOccurred = HttpStream::kErrorOccurred;
+constexpr Event kEndEncountered = HttpStream::kEndEncountered;
+constexpr unsigned kAllEvents = HttpStream::kAllEvents;
+constexpr long kWouldBlock = HttpStream::kWouldBlock;
 
-struct HttpStream::Impl final : TransferSink, std::enable_shared_from_this<Impl> {
+// One transfer.
+struct Impl final : TransferSink, std::enable_shared_from_this<Impl> {
     HttpStream* owner = nullptr;
     CURL* easy = nullptr;
     bool follow = false;
+    std::uint64_t maxBody = 0; // decoded bytes, 0 for no limit
+    std::uint64_t bodyTaken = 0;
+    bool overLimit = false;
     unsigned mask = 0;
     std::shared_ptr<Client> client;
     RunLoop* loop = nullptr;
@@ -312,7 +325,11 @@ struct HttpStream::Impl final : TransferSink, std::enable_shared_from_this<Impl>
         delivering = false;
         if (paused && Available() <= kLowWater) {
             paused = false;
-            curl_easy_pause(easy, CURLPAUSE_CONT); // may hand over bytes at once
+            // May hand over bytes at once; a write refused then (the body
+            // past its limit) is told here, not as the transfer's result.
+            const CURLcode resumed = curl_easy_pause(easy, CURLPAUSE_CONT);
+            if (resumed != CURLE_OK)
+                Finished(resumed);
         }
         if (again || (Available() > 0 && readSince)) {
             again = false;
@@ -338,8 +355,12 @@ struct HttpStream::Impl final : TransferSink, std::enable_shared_from_this<Impl>
     }
 
     void Finished(CURLcode code) override {
+        // The first failure stands: libcurl may report the transfer as done
+        // after a failed resume, and a body past its limit is no whole body.
+        if (transferDone && result != CURLE_OK)
+            return;
         transferDone = true;
-        result = code;
+        result = overLimit ? CURLE_WRITE_ERROR : code;
         RequestDispatch();
     }
 
@@ -352,6 +373,14 @@ struct HttpStream::Impl final : TransferSink, std::enable_shared_from_this<Impl>
             self->paused = true;
             return CURL_WRITEFUNC_PAUSE;
         }
+        // The bytes here are decoded (Content-Encoding): a small compressed
+        // body that unpacks past the limit stops at it, and none of the bytes
+        // beyond it is kept.
+        if (self->overLimit || (self->maxBody != 0 && length > self->maxBody - self->bodyTaken)) {
+            self->overLimit = true;
+            return 0; // ends the transfer with an error
+        }
+        self->bodyTaken += length;
         if (self->head > 0 && self->buffer.size() + length > self->buffer.capacity()) {
             self->buffer.erase(self->buffer.begin(), self->buffer.begin() + static_cast<long>(self->head));
             self->head = 0;
@@ -423,7 +452,7 @@ void CurlDriver::Act(curl_socket_t socket, int flags) {
     }
 }
 
-std::unique_ptr<HttpStream> HttpStream::CreateGet(const std::string& url) {
+std::shared_ptr<Impl> CreateGet(const std::string& url) {
     if (!GlobalInit() || !IsHttpUrl(url))
         return nullptr;
     auto impl = std::make_shared<Impl>();
@@ -450,6 +479,9 @@ std::unique_ptr<HttpStream> HttpStream::CreateGet(const std::string& url) {
         curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBuffer) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "orva-host/" ORVA_RUNTIME_VERSION) == CURLE_OK &&
+        // Every encoding this libcurl decodes is offered; the body is read
+        // decoded.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, raw->errorBuffer) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<TransferSink*>(raw)) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnWrite) == CURLE_OK &&
@@ -463,38 +495,69 @@ std::unique_ptr<HttpStream> HttpStream::CreateGet(const std::string& url) {
         ok = curl_easy_setopt(easy, CURLOPT_CAINFO, authorities) == CURLE_OK;
     if (!ok)
         return nullptr; // impl's destructor cleans the handle up
-    return std::unique_ptr<HttpStream>(new HttpStream(std::move(impl)));
+    return impl;
 }
 
-HttpStream::HttpStream(std::shared_ptr<Impl> impl) : mImpl(std::move(impl)) {
-    mImpl->owner = this;
+} // namespace
+
+// What the runtime holds of a stream: the transfer, which pending deliveries
+// share.
+struct Net::Stream {
+    std::shared_ptr<Impl> impl;
+};
+
+namespace {
+
+using Net::Stream;
+
+Stream* NetCreateGet(const std::string& url, HttpStream* owner) {
+    std::shared_ptr<Impl> impl = CreateGet(url);
+    if (!impl)
+        return nullptr;
+    impl->owner = owner;
+    return new Stream{std::move(impl)};
 }
 
-HttpStream::~HttpStream() {
-    mImpl->owner = nullptr;
-    mImpl->client.reset();
-    mImpl->Close();
+void NetDetach(Stream& stream) {
+    Impl& s = *stream.impl;
+    s.owner = nullptr;
+    s.client.reset();
+    s.Close();
 }
 
-bool HttpStream::SetFollowRedirects(bool follow) {
-    if (mImpl->status != Status::NotOpen)
+void NetRelease(Stream* stream) {
+    delete stream;
+}
+
+bool NetSetFollowRedirects(Stream& stream, bool follow) {
+    Impl& s = *stream.impl;
+    if (s.status != Status::NotOpen)
         return false;
-    mImpl->follow = follow;
+    s.follow = follow;
     return true;
 }
 
-void HttpStream::SetClient(unsigned events, Client client) {
+bool NetSetMaxBodyBytes(Stream& stream, std::uint64_t limit) {
+    Impl& s = *stream.impl;
+    if (s.status != Status::NotOpen)
+        return false;
+    s.maxBody = limit;
+    return true;
+}
+
+void NetSetClient(Stream& stream, unsigned events, Client client) {
+    Impl& s = *stream.impl;
     if (client) {
-        mImpl->mask = events & kAllEvents;
-        mImpl->client = std::make_shared<Client>(std::move(client));
+        s.mask = events & kAllEvents;
+        s.client = std::make_shared<Client>(std::move(client));
     } else {
-        mImpl->mask = 0;
-        mImpl->client.reset();
+        s.mask = 0;
+        s.client.reset();
     }
 }
 
-bool HttpStream::Schedule(RunLoop& loop, RunLoop::Modes modes) {
-    Impl& s = *mImpl;
+bool NetSchedule(Stream& stream, RunLoop& loop, RunLoop::Modes modes) {
+    Impl& s = *stream.impl;
     if (s.status == Status::Closed || (s.loop != nullptr && s.loop != &loop))
         return false;
     s.loop = &loop;
@@ -509,8 +572,8 @@ bool HttpStream::Schedule(RunLoop& loop, RunLoop::Modes modes) {
     return true;
 }
 
-void HttpStream::Unschedule(RunLoop& loop, RunLoop::Modes modes) {
-    Impl& s = *mImpl;
+void NetUnschedule(Stream& stream, RunLoop& loop, RunLoop::Modes modes) {
+    Impl& s = *stream.impl;
     if (s.loop != &loop || (s.modes & modes) == 0)
         return;
     s.modes &= ~modes;
@@ -525,8 +588,8 @@ void HttpStream::Unschedule(RunLoop& loop, RunLoop::Modes modes) {
         s.RequestDispatch();
 }
 
-bool HttpStream::Open() {
-    Impl& s = *mImpl;
+bool NetOpen(Stream& stream) {
+    Impl& s = *stream.impl;
     if (s.status != Status::NotOpen || s.loop == nullptr || s.modes == 0)
         return false;
     if (curl_easy_setopt(s.easy, CURLOPT_FOLLOWLOCATION, s.follow ? 1L : 0L) != CURLE_OK)
@@ -543,8 +606,8 @@ bool HttpStream::Open() {
     return true;
 }
 
-long HttpStream::Read(void* buffer, std::size_t max) {
-    Impl& s = *mImpl;
+long NetRead(Stream& stream, void* buffer, std::size_t max) {
+    Impl& s = *stream.impl;
     if (s.status == Status::NotOpen || s.status == Status::Closed)
         return -1;
     if (max == 0)
@@ -570,29 +633,57 @@ long HttpStream::Read(void* buffer, std::size_t max) {
     return kWouldBlock;
 }
 
-bool HttpStream::HasBytesAvailable() const {
-    return mImpl->Available() > 0;
+bool NetHasBytesAvailable(const Stream& stream) {
+    return stream.impl->Available() > 0;
 }
 
-void HttpStream::Close() {
-    mImpl->Close();
+void NetClose(Stream& stream) {
+    stream.impl->Close();
 }
 
-HttpStream::Status HttpStream::GetStatus() const {
-    return mImpl->status;
+Status NetStatus(const Stream& stream) {
+    return stream.impl->status;
 }
 
-int HttpStream::ResponseStatus() const {
-    return mImpl->headersDone ? mImpl->responseCode : 0;
+int NetResponseStatus(const Stream& stream) {
+    return stream.impl->headersDone ? stream.impl->responseCode : 0;
 }
 
-std::string HttpStream::ErrorText() const {
-    const Impl& s = *mImpl;
+std::string NetErrorText(const Stream& stream) {
+    const Impl& s = *stream.impl;
     if (!s.transferDone || s.result == CURLE_OK)
         return {};
     if (s.refusedDowngrade)
         return "redirect from https to " + s.location + " refused: redirects from https stay on https";
+    if (s.overLimit)
+        return "the body is larger than " + std::to_string(s.maxBody) + " bytes";
     return s.errorBuffer[0] != '\0' ? std::string(s.errorBuffer) : std::string(curl_easy_strerror(s.result));
 }
 
+} // namespace
+
 } // namespace Platform
+
+// The module's one export (the rest of it is hidden).
+extern "C" __attribute__((visibility("default"))) const Platform::Net::Operations* orva_net_operations() {
+    using namespace Platform;
+    static const Net::Operations operations = {
+        ORVA_RUNTIME_VERSION,
+        NetCreateGet,
+        NetDetach,
+        NetRelease,
+        NetSetFollowRedirects,
+        NetSetMaxBodyBytes,
+        NetSetClient,
+        NetSchedule,
+        NetUnschedule,
+        NetOpen,
+        NetRead,
+        NetHasBytesAvailable,
+        NetClose,
+        NetStatus,
+        NetResponseStatus,
+        NetErrorText,
+    };
+    return &operations;
+}

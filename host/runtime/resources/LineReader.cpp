@@ -2,6 +2,7 @@
 
 #include "resources/HostLanguage.hpp"
 #include "resources/HostTexts.hpp"
+#include "text/UTF8Sequence.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,40 +15,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The offset of the first byte of the first ill-formed sequence, or npos.
 std::size_t FirstInvalidUtf8(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t extra;
-        unsigned long cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return i;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if (i + k >= n || (p[i + k] & 0xC0) != 0x80)
-                return i;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return i;
-        i += extra + 1;
-    }
-    return std::string_view::npos;
+    const std::size_t at =
+        Platform::Codec::FirstInvalidUTF8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return at == bytes.size() ? std::string_view::npos : at;
 }
 
 std::string ByteInHex(unsigned char byte) {
@@ -61,9 +31,9 @@ bool IsBlank(char c) {
 
 // The bytes of the character starting at i (the line is valid UTF-8).
 std::string_view CharacterAt(std::string_view line, std::size_t i) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    return line.substr(i, length);
+    char32_t c;
+    return line.substr(i, Platform::Codec::DecodeCharacter(
+                              reinterpret_cast<const unsigned char*>(line.data()) + i, line.size() - i, c));
 }
 
 // From `start` up to the next blank: what a glued quote joined.
@@ -74,8 +44,9 @@ std::string UpToBlank(std::string_view line, std::size_t start) {
     return std::string(line.substr(start, end - start));
 }
 
-// Tokenizes one line (without its end, already checked to be UTF-8).
-LineFault SplitLine(std::string_view line, std::vector<TextToken>& tokens) {
+// Tokenizes one line (without its end, already checked to be UTF-8) that
+// begins at offset `at` of the bytes read.
+LineFault SplitLine(std::string_view line, std::size_t at, std::vector<TextToken>& tokens) {
     std::size_t i = 0;
     const std::size_t n = line.size();
     while (i < n) {
@@ -90,14 +61,18 @@ LineFault SplitLine(std::string_view line, std::vector<TextToken>& tokens) {
             ++i;
             bool closed = false;
             while (i < n) {
+                // The run up to the next quote or escape goes in whole.
+                std::size_t run = i;
+                while (run < n && line[run] != '"' && line[run] != '\\')
+                    ++run;
+                token.text.append(line, i, run - i);
+                i = run;
+                if (i >= n)
+                    break;
                 const char c = line[i++];
                 if (c == '"') {
                     closed = true;
                     break;
-                }
-                if (c != '\\') {
-                    token.text += c;
-                    continue;
                 }
                 if (i >= n)
                     break;
@@ -125,9 +100,15 @@ LineFault SplitLine(std::string_view line, std::vector<TextToken>& tokens) {
             while (i < n && !IsBlank(line[i]) && line[i] != '#') {
                 if (line[i] == '"')
                     return {0, LineFault::Kind::GluedQuote, UpToBlank(line, start)};
-                token.text += line[i++];
+                ++i;
             }
+            token.text.assign(line, start, i - start);
         }
+        token.begin = at + start;
+        token.end = at + i;
+        // Most lines hold a word or two and a text: room for them at once.
+        if (tokens.empty())
+            tokens.reserve(4);
         tokens.push_back(std::move(token));
     }
     return {};
@@ -166,6 +147,25 @@ HostText TextOf(LineFault::Kind kind) {
 
 } // namespace
 
+std::string QuotedText(std::string_view utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        if (c == '"' || c == '\\')
+            out += {'\\', c};
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
+    }
+    return out + '"';
+}
+
+TextSpan SpanOf(const TextLine& line, const TextToken& token) {
+    return TextSpan{line.number, line.begin, line.end, line.next, token.begin, token.end};
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     return FirstInvalidUtf8(bytes) == std::string_view::npos;
 }
@@ -173,21 +173,23 @@ bool IsValidUtf8(std::string_view bytes) {
 bool ReadTextLines(std::string_view utf8, std::vector<TextLine>& lines, LineFault& fault) {
     lines.clear();
     fault = LineFault{};
-    if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        utf8.remove_prefix(kByteOrderMark.size());
+    std::size_t at = utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     int number = 0;
-    while (!utf8.empty()) {
-        const std::size_t end = utf8.find('\n');
-        std::string_view line = utf8.substr(0, end);
-        utf8.remove_prefix(end == std::string_view::npos ? utf8.size() : end + 1);
+    while (at < utf8.size()) {
+        const std::size_t end = utf8.find('\n', at);
+        TextLine parsed;
+        parsed.begin = at;
+        parsed.next = end == std::string_view::npos ? utf8.size() : end + 1;
+        std::string_view line = utf8.substr(at, (end == std::string_view::npos ? utf8.size() : end) - at);
+        at = parsed.next;
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        TextLine parsed;
+        parsed.end = parsed.begin + line.size();
         parsed.number = number;
         fault = CheckLine(line);
         if (!fault)
-            fault = SplitLine(line, parsed.tokens);
+            fault = SplitLine(line, parsed.begin, parsed.tokens);
         if (fault) {
             fault.line = number;
             return false;

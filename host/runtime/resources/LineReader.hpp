@@ -15,12 +15,36 @@ namespace orva {
 struct TextToken {
     std::string text; // UTF-8, escapes resolved for quoted texts
     bool quoted = false;
+    // Where the token lies in the bytes read, quotes included: tools that
+    // change one text of a file replace these bytes and keep all others.
+    std::size_t begin = 0;
+    std::size_t end = 0;
 };
 
 struct TextLine {
     int number = 0; // 1-based line number in the file
     std::vector<TextToken> tokens;
+    // The line's bytes without its end ("\n" or "\r\n"), and where the next
+    // line begins (the end of the bytes for the last line).
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t next = 0;
 };
+
+// Where one text of a statement lies in its file: the statement's line and
+// the quoted text in it, as offsets into the file's bytes.
+struct TextSpan {
+    int line = 0;
+    std::size_t lineBegin = 0;
+    std::size_t lineEnd = 0;  // without the line's end
+    std::size_t nextLine = 0; // after the line's end
+    std::size_t begin = 0;    // the opening quote
+    std::size_t end = 0;      // after the closing quote
+
+    explicit operator bool() const { return line != 0; }
+};
+
+TextSpan SpanOf(const TextLine& line, const TextToken& token);
 
 // The longest line read, in bytes without its end. The longest line of the
 // host's own files is near 2.4 KB; a file whose first "line" is longer than
@@ -60,6 +84,10 @@ std::string DescribeLineFaultIn(const std::string& file, const LineFault& fault,
 // The same form in plain English, for the host's own texts: they are read
 // before any text can be shown, and a fault in them is the developer's.
 std::string DescribeLineFaultUntranslated(const std::string& file, const LineFault& fault);
+
+// The text as a quoted token that reads back as it: in double quotes, with
+// the escapes \" \\ \n \t.
+std::string QuotedText(std::string_view utf8);
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);

@@ -22,11 +22,13 @@ bool IsDigit(char c) {
 // The statements of a string file, on the lines the line reader gives.
 class FileParser {
 public:
-    FileParser(const std::string& name, StringResources& into, std::string& error, StringFileFault& fault)
-        : name_(name), into_(into), error_(error), fault_(fault) {}
+    FileParser(const std::string& name, StringResources& into, std::string& error, StringFileFault& fault,
+               StringFileLayout* layout)
+        : name_(name), into_(into), error_(error), fault_(fault), layout_(layout) {}
 
     bool ParseLine(const TextLine& line) {
         lineNumber_ = line.number;
+        line_ = &line;
         const TextToken& first = line.tokens[0];
         if (!first.quoted && first.text == "list")
             return ParseListHeader(line.tokens);
@@ -45,6 +47,8 @@ private:
         if (!into_.AddList(static_cast<short>(number)))
             return Fail(Format(HostText::StringFileListTwice, {std::to_string(number)}));
         list_ = static_cast<short>(number);
+        if (layout_ != nullptr)
+            layout_->lists.push_back({list_, SpanOf(*line_, t[1]), {}});
         return true;
     }
 
@@ -62,13 +66,19 @@ private:
             return Fail(Text(HostText::StringFileEntryBeforeList));
         // The line reader let only well-formed UTF-8 without NUL bytes through.
         GS::UniString text(t[1].text.c_str(), GS::CC_UTF8);
-        if (text.GetLength() > API_ResourceStringMaxUnits)
+        const bool tooLong = text.GetLength() > API_ResourceStringMaxUnits;
+        if (tooLong && layout_ == nullptr)
             return Fail(Format(HostText::StringFileTextTooLong, {std::to_string(text.GetLength()),
                                                                  std::to_string(API_ResourceStringMaxUnits)}),
                         StringFileFault::TextTooLong);
         if (!into_.AddEntry(list_, static_cast<int>(number), std::move(text)))
             return Fail(
                 Format(HostText::StringFileEntryTwice, {std::to_string(number), std::to_string(list_)}));
+        if (layout_ != nullptr) {
+            layout_->lists.back().entries[static_cast<int>(number)] = SpanOf(*line_, t[1]);
+            if (tooLong)
+                layout_->tooLong.emplace_back(list_, static_cast<int>(number));
+        }
         return true;
     }
 
@@ -82,6 +92,8 @@ private:
     StringResources& into_;
     std::string& error_;
     StringFileFault& fault_;
+    StringFileLayout* layout_;
+    const TextLine* line_ = nullptr;
     short list_ = 0; // the list being read; 0 before the first header
     int lineNumber_ = 0;
 };
@@ -94,13 +106,15 @@ bool ReadStringFile(std::string_view text, const std::string& name, StringResour
     return ReadStringFile(text, name, into, error, kind);
 }
 
-bool ReadStringFile(std::string_view text, const std::string& name, StringResources& into, std::string& error,
-                    StringFileFault& kind) {
+namespace {
+
+bool ParseStringFile(std::string_view text, const std::string& name, StringResources& into,
+                     std::string& error, StringFileFault& kind, StringFileLayout* layout) {
     kind = StringFileFault::None;
     std::vector<TextLine> lines;
     LineFault fault;
     const bool readable = ReadTextLines(text, lines, fault);
-    FileParser parser(name, into, error, kind);
+    FileParser parser(name, into, error, kind, layout);
     // The lines before a lexical fault may hold a statement fault of their own,
     // which comes first in the file.
     for (const TextLine& line : lines)
@@ -112,6 +126,27 @@ bool ReadStringFile(std::string_view text, const std::string& name, StringResour
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ReadStringFile(std::string_view text, const std::string& name, StringResources& into, std::string& error,
+                    StringFileFault& kind) {
+    return ParseStringFile(text, name, into, error, kind, nullptr);
+}
+
+bool ReadStringFileLayout(std::string_view text, const std::string& name, StringResources& into,
+                          StringFileLayout& layout, std::string& error) {
+    layout = StringFileLayout{};
+    StringFileFault kind;
+    return ParseStringFile(text, name, into, error, kind, &layout);
+}
+
+const StringFileLayout::List* StringFileLayout::FindList(short number) const {
+    for (const List& list : lists)
+        if (list.number == number)
+            return &list;
+    return nullptr;
 }
 
 bool LoadStringResources(const std::string& resourcesFolder, StringResources& into, std::string& error) {

@@ -1,8 +1,18 @@
 #include "resources/StringResources.hpp"
 
+#include "resources/HostLanguage.hpp"
+
 #include <utility>
 
 namespace orva {
+
+int FamilyOf(short list) {
+    return list > 0 && list % 10 < kLanguageCount ? list - list % 10 : -1;
+}
+
+int LanguageOf(short list) {
+    return FamilyOf(list) < 0 ? -1 : list % 10;
+}
 
 const GS::UniString* StringResources::Find(short listNumber, int entry) const {
     const List* list = FindList(listNumber);

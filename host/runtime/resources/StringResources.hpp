@@ -9,6 +9,11 @@
 
 namespace orva {
 
+// The seven lists of a family are its base plus the language index; the
+// kit's bases are multiples of ten. -1 for a list that belongs to none.
+int FamilyOf(short list);
+int LanguageOf(short list);
+
 class StringResources {
 public:
     using List = std::map<int, GS::UniString>; // entry number (from 1) -> text

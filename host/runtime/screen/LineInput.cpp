@@ -62,11 +62,66 @@ void LineInput::Take(const char* data, std::size_t size) {
     }
 }
 
+void LineInput::EchoTo(std::function<void(const std::string&)> write, std::function<void()> redraw) {
+    if (!terminal_ || source_ == 0)
+        return;
+    mode_ = std::make_unique<TerminalMode>(fd_);
+    if (!mode_->Active()) {
+        mode_.reset();
+        return;
+    }
+    typing_ = std::make_unique<TerminalTyping>(fd_, std::move(write));
+    redraw_ = std::move(redraw);
+}
+
+void LineInput::PromptShown(std::size_t column) {
+    if (typing_)
+        typing_->PromptShown(column);
+}
+
+void LineInput::ShowTypedAgain() const {
+    if (typing_ && !partialTooLong_)
+        typing_->ShowAgain(partial_);
+}
+
+void LineInput::TakeTyped(const char* data, std::size_t size) {
+    for (std::size_t i = 0; i < size && !ended_; ++i) {
+        switch (typing_->Take(static_cast<unsigned char>(data[i]), partial_, !partialTooLong_)) {
+        case TerminalTyping::Key::LineEnded:
+            EndLine();
+            break;
+        case TerminalTyping::Key::InputEnded:
+            ended_ = true;
+            break;
+        case TerminalTyping::Key::Redraw:
+            if (redraw_)
+                redraw_();
+            ShowTypedAgain();
+            break;
+        case TerminalTyping::Key::Edited:
+            // One byte more than the limit, as for a line read whole.
+            if (!partialTooLong_ && partial_.size() > kLineLimit + 1) {
+                partialTooLong_ = true;
+                std::string().swap(partial_);
+            }
+            break;
+        }
+    }
+}
+
 void LineInput::OnReadable() {
     char chunk[65536];
     const ssize_t n = ::read(fd_, chunk, sizeof chunk);
     if (n > 0) {
-        Take(chunk, static_cast<std::size_t>(n));
+        if (typing_)
+            TakeTyped(chunk, static_cast<std::size_t>(n));
+        else
+            Take(chunk, static_cast<std::size_t>(n));
+        if (ended_ && lines_.empty()) {
+            Platform::RunLoop::Main().RemoveFdSource(source_);
+            source_ = 0;
+            return;
+        }
         if (!lines_.empty())
             Watch(false);
         return;

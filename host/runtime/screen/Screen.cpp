@@ -11,6 +11,10 @@ Screen& Screen::Get() {
     return screen;
 }
 
+User* Screen::AnsweringUser() const {
+    return user_ != nullptr && !user_->HasGivenUp() && !Interrupted() ? user_ : nullptr;
+}
+
 std::vector<MenuView> Screen::Menus() const {
     return menuBar_ != nullptr ? menuBar_->Menus() : std::vector<MenuView>();
 }
@@ -39,20 +43,22 @@ Screen::WaitEnd Screen::Wait(const std::function<bool()>& done, double limitSeco
     Platform::RunLoop& loop = Platform::RunLoop::Main();
     const double deadline = Platform::Steady().Now() + limitSeconds;
     while (!done()) {
+        if (Interrupted())
+            return WaitEnd::Interrupted;
         const double left = deadline - Platform::Steady().Now();
         if (left <= 0.0)
             return WaitEnd::TimeUp;
         const auto result = loop.RunOnce(left, LoopMode());
         dg::DialogManager::Get().Flush(false);
         if (result == Platform::RunLoop::RunResult::Finished)
-            return done() ? WaitEnd::Done : WaitEnd::NothingLeft;
+            return done() ? WaitEnd::Done : Interrupted() ? WaitEnd::Interrupted : WaitEnd::NothingLeft;
     }
     return WaitEnd::Done;
 }
 
 bool Screen::Serve() {
     dg::DialogManager& manager = dg::DialogManager::Get();
-    while (user_ != nullptr && !user_->HasGivenUp()) {
+    while (AnsweringUser() != nullptr) {
         manager.Flush(true);
         const Action action = user_->NextAction(*this);
         std::string reason;

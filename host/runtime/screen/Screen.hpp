@@ -5,6 +5,7 @@
 #include "platform/loop/RunLoop.hpp"
 #include "screen/MenuBar.hpp"
 
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,16 @@ public:
     // with no item.
     void SetUser(User* user) { user_ = user; }
     User* GetUser() const { return user_; }
+    // The user while it may still be asked: null once it has given up, or
+    // once the host is interrupted.
+    User* AnsweringUser() const;
+
+    // A flag that a signal handler sets when the host is to end (SIGINT,
+    // SIGTERM, SIGHUP): from then on every wait ends, the user is asked
+    // nothing more, modal windows close at once with no item so that the
+    // command under way unwinds, and Serve returns, as after q. Not owned.
+    void WatchInterruption(const volatile std::sig_atomic_t* flag) { interruption_ = flag; }
+    bool Interrupted() const { return interruption_ != nullptr && *interruption_ != 0; }
     void SetMenuBar(MenuBar* bar) { menuBar_ = bar; }
     MenuBar* GetMenuBar() const { return menuBar_; }
     std::vector<MenuView> Menus() const;
@@ -40,18 +51,20 @@ public:
     Platform::RunLoop::Modes LoopMode() const;
     // Turns the main run loop until done() holds or limitSeconds of real
     // time have passed, telling the user of windows that changed after each
-    // turn. Stops at once when nothing is left that could fire.
-    enum class WaitEnd { Done, TimeUp, NothingLeft };
+    // turn. Stops at once when nothing is left that could fire, or when the
+    // host is interrupted.
+    enum class WaitEnd { Done, TimeUp, NothingLeft, Interrupted };
     WaitEnd Wait(const std::function<bool()>& done, double limitSeconds) const;
 
     // The host's front end: asks the user for commands (menu items, actions
-    // on modeless windows) until the user quits or gives up. Returns true
-    // when the user quit without having given up.
+    // on modeless windows) until the user quits or gives up, or the host is
+    // interrupted. Returns true when the user quit without having given up.
     bool Serve();
 
 private:
     User* user_ = nullptr;
     MenuBar* menuBar_ = nullptr;
+    const volatile std::sig_atomic_t* interruption_ = nullptr;
 };
 
 } // namespace orva::screen

@@ -97,11 +97,20 @@ bool ParseExpect(const Words& w, Step& s) {
     if (w.Is(1, "size") && n == 4)
         return s.property = Property::Size, w.Number(2, 1, kMax, s.number) && w.Number(3, 1, kMax, s.second);
     if (w.Is(1, "item") && n >= 4 && w.Number(2, 1, kMax, s.number)) {
-        if (n == 5 && (w.Is(3, "text") || w.Is(3, "contains")) && w.Quoted(4)) {
-            s.property = w.Is(3, "text") ? Property::ItemText : Property::ItemContains;
+        if (n == 5 && (w.Is(3, "text") || w.Is(3, "contains") || w.Is(3, "value")) && w.Quoted(4)) {
+            s.property = w.Is(3, "text")       ? Property::ItemText
+                         : w.Is(3, "contains") ? Property::ItemContains
+                                               : Property::ItemValue;
             s.text = w.Text(4);
             return true;
         }
+        if (n == 6 && w.Is(3, "text") && w.Is(4, "contains") && w.Quoted(5)) {
+            s.property = Property::ItemContains;
+            s.text = w.Text(5);
+            return true;
+        }
+        if (n == 5 && w.Is(3, "chosen"))
+            return s.property = Property::ItemChosen, w.Number(4, 0, kMax, s.second);
         if (n == 4 && ParseState(w, 3, s.state))
             return s.property = Property::ItemState, true;
         if (n == 5 && w.Is(3, "rows"))
@@ -127,6 +136,11 @@ bool ParseExpect(const Words& w, Step& s) {
     }
     if (w.Is(1, "items") && n == 3)
         return s.property = Property::MenuItems, w.Number(2, 0, kMax, s.number);
+    if (w.Is(1, "text") && w.Is(2, "contains") && n == 4 && w.Quoted(3)) {
+        s.property = Property::AlertContains;
+        s.text = w.Text(3);
+        return true;
+    }
     if ((w.Is(1, "text") || w.Is(1, "small") || w.Is(1, "name") || w.Is(1, "folder")) && n == 3 &&
         w.Quoted(2)) {
         s.property = w.Is(1, "text")    ? Property::AlertText
@@ -179,13 +193,17 @@ const Form kForms[] = {
     {"folder", "folder"},
     {"menu", "menu N | menu \"TITLE\""},
     {"expect",
-     "expect title \"T\" | size W H | item I text \"T\" | item I contains \"T\" | item I "
-     "shown|hidden|enabled|disabled|checked|unchecked | item I rows N | item I selected R | item I row R "
-     "icon N | item I row R text \"T\" | focus I|none | items N | text \"T\" | small \"T\" | button B "
-     "\"T\" | buttons N | name \"T\" | folder \"PATH\" | filters N | filter K \"T\" | no window N | opened "
-     "document|folder|address \"T\" | opened nothing"},
+     "expect title \"T\" | size W H | item I text \"T\" | item I text contains \"T\" | item I contains "
+     "\"T\" | item I value \"T\" | item I shown|hidden|enabled|disabled|checked|unchecked | item I chosen N "
+     "| item I rows N | item I selected R | item I row R icon N | item I row R text \"T\" | focus I|none | "
+     "items N | text \"T\" | text contains \"T\" | small \"T\" | button B \"T\" | buttons N | name \"T\" | "
+     "folder \"PATH\" | filters N | filter K \"T\" | no window N | opened document|folder|address \"T\" | "
+     "opened nothing"},
     {"click", "click I"},
-    {"select", "select I R"},
+    {"select", "select I R | select I \"TEXT\" | select I"},
+    {"type", "type I \"TEXT\""},
+    {"check", "check I"},
+    {"uncheck", "uncheck I"},
     {"close", "close"},
     {"press", "press B"},
     {"choose", "choose \"PATH\" [filter K]"},
@@ -232,9 +250,31 @@ bool ParseStep(const Words& w, Step& s) {
         return s.verb = Verb::Expect, n >= 2 && ParseExpect(w, s);
     if (verb == "click")
         return s.verb = Verb::Click, n == 2 && w.Number(1, 1, kMax, s.number);
-    if (verb == "select")
-        return s.verb = Verb::Select,
-               n == 3 && w.Number(1, 1, kMax, s.number) && w.Number(2, 1, kMax, s.second);
+    if (verb == "select") {
+        s.verb = Verb::Select;
+        if (!w.Number(1, 1, kMax, s.number))
+            return false;
+        if (n == 2)
+            return true; // a radio button itself
+        if (n == 3 && w.Quoted(2) && !w.Text(2).empty()) {
+            s.text = w.Text(2);
+            return s.hasText = true;
+        }
+        return n == 3 && w.Number(2, 1, kMax, s.second);
+    }
+    if (verb == "type") {
+        s.verb = Verb::Type;
+        s.hasText = true;
+        if (n != 3 || !w.Quoted(2))
+            return false;
+        s.text = w.Text(2);
+        return w.Number(1, 1, kMax, s.number);
+    }
+    if (verb == "check" || verb == "uncheck") {
+        s.verb = Verb::Check;
+        s.second = verb == "check" ? 1 : 0;
+        return n == 2 && w.Number(1, 1, kMax, s.number);
+    }
     if (verb == "press")
         return s.verb = Verb::Press, n == 2 && w.Number(1, 1, 3, s.number);
     if (verb == "pick")
@@ -318,6 +358,16 @@ bool Script::Load(const std::string& path, Script& script, std::string& error) {
     }
     error = Format(HostText::ScriptCannotRead, {path});
     return false;
+}
+
+std::string ScriptText(const std::string& text) {
+    std::string literal;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "${") == 0)
+            literal += '$';
+        literal += text[i];
+    }
+    return QuotedText(literal);
 }
 
 } // namespace orva::screen

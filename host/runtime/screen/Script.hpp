@@ -3,9 +3,13 @@
 //
 //   window N | alert | save | folder | menu N | menu "TITLE"    choose what the next steps are about
 //   expect ...                                                 check what it shows
-//   click I | select I R | close | press B | choose "PATH" [filter K] | cancel | replace yes|no
+//   click I | select I R | select I "TEXT" | select I | type I "TEXT" | check I | uncheck I | close
+//   press B | choose "PATH" [filter K] | cancel | replace yes|no
 //   pick K | quit
 //   wait S | wait window N S | wait closed N S                  let the run loop turn
+//
+// ${NAME} in any quoted text stands for the environment variable NAME, and
+// $${ for ${ itself.
 #pragma once
 
 #include <string>
@@ -22,7 +26,9 @@ struct ScriptStep {
         Menu, // subjects
         Expect,
         Click,
-        Select,
+        Select, // a row of a list or pop-up, a radio button: second, text, or neither
+        Type,
+        Check, // number: the item; second: 1 check, 0 uncheck
         Close,
         Press,
         Choose,
@@ -39,6 +45,8 @@ struct ScriptStep {
         Size,
         ItemText,
         ItemContains,
+        ItemValue,  // what a field shows, a pop-up's chosen row
+        ItemChosen, // a pop-up's chosen row, the place in its group of the radio button chosen
         ItemState,
         ItemRows,
         ItemSelected,
@@ -47,6 +55,7 @@ struct ScriptStep {
         Focus,
         MenuItems,
         AlertText,
+        AlertContains,
         AlertSmall,
         AlertButton,
         AlertButtons,
@@ -68,7 +77,7 @@ struct ScriptStep {
     long second = 0; // its second number (row, height, filter...)
     long third = 0;  // its third number (an icon)
     std::string text;
-    bool hasText = false; // menu "TITLE", choose "PATH"
+    bool hasText = false; // menu "TITLE", choose "PATH", select I "TEXT"
     double seconds = 0.0;
 };
 
@@ -86,5 +95,9 @@ private:
     std::string name_;
     std::vector<ScriptStep> steps_;
 };
+
+// A text as a script writes it, to be read back as that text: in double
+// quotes, with the escapes \" \\ \n \t, and each "${" as "$${".
+std::string ScriptText(const std::string& text);
 
 } // namespace orva::screen

@@ -4,6 +4,7 @@
 #include "resources/HostTexts.hpp"
 #include "screen/Screen.hpp"
 #include "screen/TextDrawing.hpp"
+#include "screen/TypedPath.hpp"
 #include "screen/WindowNames.hpp"
 
 #include <cstdlib>
@@ -59,17 +60,6 @@ IO::Location LocationOf(const std::string& path) {
     return IO::Location(GS::UniString(path.c_str(), GS::CC_UTF8));
 }
 
-std::string AgainstFolder(const std::string& path, const std::string& folder) {
-    if (!path.empty() && path[0] == '/')
-        return path;
-    std::string base = folder;
-    if (base.empty()) {
-        char buffer[4096];
-        base = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
-    }
-    return (base == "/" ? "" : base) + "/" + path;
-}
-
 } // namespace
 
 ScriptUser::ScriptUser(Script script, std::ostream& transcript)
@@ -78,6 +68,10 @@ ScriptUser::ScriptUser(Script script, std::ostream& transcript)
 void ScriptUser::Log(const std::string& text) {
     out_ << text;
     out_.flush();
+    // A transcript that can no longer be written is a run nobody can follow:
+    // the script goes no further.
+    if (!out_)
+        transcriptLost_ = true;
 }
 
 const ScriptStep& ScriptUser::Take() {
@@ -146,6 +140,12 @@ std::string ScriptUser::Expand(const ScriptStep& step, const std::string& text, 
     std::string out;
     ok = true;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // "$${" is "${" itself, so that a script can say it.
+        if (text.compare(i, 3, "$${") == 0) {
+            out += "${";
+            i += 2;
+            continue;
+        }
         if (text.compare(i, 2, "${") != 0) {
             out += text[i];
             continue;
@@ -197,14 +197,18 @@ bool ScriptUser::PlaySubject(const ScriptStep& step, Asked asked, const Screen& 
         return true;
     }
     default: {
+        bool expanded = true;
+        const std::string title = Expand(step, step.text, expanded);
+        if (!expanded)
+            return false;
         const MenuView* found = nullptr;
         const std::vector<MenuView> menus = screen.Menus();
         for (const MenuView& menu : menus)
-            if (step.hasText ? menu.title.ToUTF8() == step.text : menu.number == step.number)
+            if (step.hasText ? menu.title.ToUTF8() == title : menu.number == step.number)
                 found = &menu;
         if (found == nullptr)
             return Fail(&step, Format(HostText::ScriptNoSuchMenu,
-                                      {step.hasText ? Quoted(step.text) : std::to_string(step.number)}));
+                                      {step.hasText ? Quoted(title) : std::to_string(step.number)}));
         context_.subject = Subject{Subject::Kind::Menu, 0, found->number};
         menu_ = found->number;
         return true;
@@ -214,7 +218,8 @@ bool ScriptUser::PlaySubject(const ScriptStep& step, Asked asked, const Screen& 
 
 bool ScriptUser::Play(Asked asked, const Screen& screen) {
     for (;;) {
-        if (Failed())
+        // An interrupted host plays no further step, and none failed.
+        if (Failed() || screen.Interrupted())
             return false;
         const ScriptStep* step = Peek();
         if (step == nullptr)
@@ -255,7 +260,7 @@ bool ScriptUser::PlayWait(const ScriptStep& step, Asked asked, const Screen& scr
     else if (step.verb == Verb::WaitClosed)
         done = [&] { return Failed() || screen.FindWindow(number) == nullptr; };
     const End end = screen.Wait(done, step.seconds);
-    if (Failed())
+    if (Failed() || end == End::Interrupted)
         return false;
     if (step.verb == Verb::Wait)
         return true;
@@ -273,7 +278,13 @@ bool ScriptUser::PlayWait(const ScriptStep& step, Asked asked, const Screen& scr
                                         Situation(asked, screen)}));
 }
 
-bool ScriptUser::Check(const ScriptStep& step, const Screen& screen) {
+bool ScriptUser::Check(const ScriptStep& written, const Screen& screen) {
+    // Every quoted text of a script may name the environment's variables.
+    ScriptStep step = written;
+    bool expanded = true;
+    step.text = Expand(written, written.text, expanded);
+    if (!expanded)
+        return false;
     auto wrong = [&](HostText needed) {
         return Fail(&step, Format(HostText::ScriptWrongSubject, {Text(needed), SubjectName()}));
     };
@@ -286,6 +297,7 @@ bool ScriptUser::Check(const ScriptStep& step, const Screen& screen) {
                 &step, Format(HostText::ScriptStillOpen, {std::to_string(step.number), WindowName(*window)}));
         return true;
     case Property::AlertText:
+    case Property::AlertContains:
     case Property::AlertSmall:
     case Property::AlertButton:
     case Property::AlertButtons:
@@ -392,12 +404,50 @@ bool ScriptUser::CheckWindow(const ScriptStep& step, const dg::Dialog& window) {
     case Property::ItemContains:
         return Contains(itemName, step.text, item->text.ToUTF8(), problem) || Fail(&step, problem);
     case Property::ItemState: {
-        if (step.state == State::Checked || step.state == State::Unchecked)
-            return Fail(&step, Text(HostText::ScriptNoCheckMarks));
+        if (step.state == State::Checked || step.state == State::Unchecked) {
+            if (item->kind != dg::ItemKind::CheckBox && item->kind != dg::ItemKind::Radio)
+                return Fail(&step, Format(HostText::ScriptNoCheckMarks,
+                                          {std::to_string(step.number), KindName(item->kind)}));
+            return SameValue(itemName, StateWord(step.state),
+                             StateWord(item->checked ? State::Checked : State::Unchecked), problem) ||
+                   Fail(&step, problem);
+        }
         const bool visibility = step.state == State::Shown || step.state == State::Hidden;
         const State seen = visibility ? (item->visible ? State::Shown : State::Hidden)
                                       : (item->enabled ? State::Enabled : State::Disabled);
         return SameValue(itemName, StateWord(step.state), StateWord(seen), problem) || Fail(&step, problem);
+    }
+    case Property::ItemValue: {
+        const std::string what = Format(HostText::ScriptWhatValue, {std::to_string(step.number)});
+        if (dg::IsEdit(item->kind))
+            return SameText(what, step.text, item->text.ToUTF8(), problem) || Fail(&step, problem);
+        if (item->kind == dg::ItemKind::PopUp) {
+            const std::string chosen =
+                item->popUp.Chosen() > 0 ? item->popUp.Row(item->popUp.Chosen()).ToUTF8() : std::string();
+            return SameText(what, step.text, chosen, problem) || Fail(&step, problem);
+        }
+        return Fail(&step,
+                    Format(HostText::ScriptNoValue, {std::to_string(step.number), KindName(item->kind)}));
+    }
+    case Property::ItemChosen: {
+        auto name = [](long row) { return row == 0 ? Text(HostText::ScriptNone) : std::to_string(row); };
+        long chosen = 0;
+        if (item->kind == dg::ItemKind::PopUp) {
+            chosen = item->popUp.Chosen();
+        } else if (item->kind == dg::ItemKind::Radio) {
+            const std::vector<const dg::DialogItem*> group = window.RadioGroup(item->group);
+            for (std::size_t i = 0; i < group.size(); ++i)
+                if (group[i]->checked)
+                    chosen = static_cast<long>(i + 1);
+        } else if (item->kind == dg::ItemKind::List) {
+            chosen = item->list.Selected();
+        } else {
+            return Fail(&step,
+                        Format(HostText::NotChoosable, {std::to_string(step.number), KindName(item->kind)}));
+        }
+        return SameValue(Format(HostText::ScriptWhatChosen, {std::to_string(step.number)}), name(step.second),
+                         name(chosen), problem) ||
+               Fail(&step, problem);
     }
     default:
         break;
@@ -478,6 +528,9 @@ bool ScriptUser::CheckAlert(const ScriptStep& step) {
     case Property::AlertText:
         return SameText(Text(HostText::ScriptWhatAlertText), step.text, a.largeText.ToUTF8(), problem) ||
                Fail(&step, problem);
+    case Property::AlertContains:
+        return Contains(Text(HostText::ScriptWhatAlertText), step.text, a.largeText.ToUTF8(), problem) ||
+               Fail(&step, problem);
     case Property::AlertSmall:
         return SameText(Text(HostText::ScriptWhatAlertSmall), step.text, a.smallText.ToUTF8(), problem) ||
                Fail(&step, problem);
@@ -504,12 +557,9 @@ bool ScriptUser::CheckFileDialog(const ScriptStep& step) {
     case Property::Title:
         return SameText(Text(HostText::ScriptWhatTitle), step.text, title.ToUTF8(), problem) ||
                Fail(&step, problem);
-    case Property::Folder: {
-        bool ok = true;
-        const std::string expected = Expand(step, step.text, ok);
-        return ok && (SameText(Text(HostText::ScriptWhatFolder), expected, PathText(folder), problem) ||
-                      Fail(&step, problem));
-    }
+    case Property::Folder:
+        return SameText(Text(HostText::ScriptWhatFolder), step.text, PathText(folder), problem) ||
+               Fail(&step, problem);
     case Property::SaveName:
         return SameText(Text(HostText::ScriptWhatName), step.text, context_.save->name.ToUTF8(), problem) ||
                Fail(&step, problem);
@@ -535,10 +585,7 @@ bool ScriptUser::CheckOpened(const ScriptStep& step) {
             return true;
         return Fail(&step, Format(HostText::ScriptOpenedUnexpected, {DescribeOpenRequest(opened_.front())}));
     }
-    bool ok = true;
-    const OpenRequest expected{static_cast<OpenRequest::Kind>(step.second - 1), Expand(step, step.text, ok)};
-    if (!ok)
-        return false;
+    const OpenRequest expected{static_cast<OpenRequest::Kind>(step.second - 1), step.text};
     if (opened_.empty())
         return Fail(&step, Format(HostText::ScriptNothingOpened, {DescribeOpenRequest(expected)}));
     const OpenRequest seen = opened_.front();
@@ -580,7 +627,7 @@ Action ScriptUser::Quit(const ScriptStep* quit, const Screen& screen) {
 }
 
 Action ScriptUser::NextAction(const Screen& screen) {
-    if (Failed())
+    if (Failed() || screen.Interrupted())
         return Action::GiveUp();
     const Asked asked = screen.Asking() != nullptr ? Asked::Window : Asked::Host;
     if (asked == Asked::Host) {
@@ -606,6 +653,8 @@ Action ScriptUser::NextAction(const Screen& screen) {
     switch (step->verb) {
     case Verb::Click:
     case Verb::Select:
+    case Verb::Type:
+    case Verb::Check:
     case Verb::Close: {
         const dg::Dialog* window = context_.subject.kind == Subject::Kind::Window
                                        ? dg::DialogManager::Get().Find(context_.subject.window)
@@ -617,12 +666,27 @@ Action ScriptUser::NextAction(const Screen& screen) {
             return Action::GiveUp();
         }
         Take();
-        if (step->verb == Verb::Click)
-            return HandOut(*step, Action::Click(window->Id(), static_cast<short>(step->number)));
-        if (step->verb == Verb::Select)
-            return HandOut(*step, Action::SelectRow(window->Id(), static_cast<short>(step->number),
-                                                    static_cast<short>(step->second)));
-        return HandOut(*step, Action::CloseWindow(window->Id()));
+        const short item = static_cast<short>(step->number);
+        bool expanded = true;
+        const std::string text = Expand(*step, step->text, expanded);
+        if (!expanded)
+            return Action::GiveUp();
+        switch (step->verb) {
+        case Verb::Click:
+            return HandOut(*step, Action::Click(window->Id(), item));
+        case Verb::Select:
+            if (step->hasText)
+                return HandOut(*step, Action::ChooseNamed(window->Id(), item, text));
+            if (step->second == 0)
+                return HandOut(*step, Action::Choose(window->Id(), item, 0));
+            return HandOut(*step, Action::SelectRow(window->Id(), item, static_cast<short>(step->second)));
+        case Verb::Type:
+            return HandOut(*step, Action::Type(window->Id(), item, text));
+        case Verb::Check:
+            return HandOut(*step, Action::Check(window->Id(), item, step->second != 0));
+        default:
+            return HandOut(*step, Action::CloseWindow(window->Id()));
+        }
     }
     case Verb::Pick:
         if (menu_ == 0) {
@@ -650,13 +714,9 @@ Action ScriptUser::NextAction(const Screen& screen) {
 }
 
 void ScriptUser::Refused(const Action& action, const std::string& reason) {
-    auto same = [&](const Action& a) {
-        return a.kind == action.kind && a.window == action.window && a.item == action.item &&
-               a.row == action.row && a.menu == action.menu;
-    };
     const ScriptStep* step = nullptr;
     for (auto it = handedOut_.rbegin(); it != handedOut_.rend() && step == nullptr; ++it)
-        if (same(it->action))
+        if (it->action == action)
             step = it->step;
     Fail(step, Format(HostText::ScriptRefused, {reason}));
 }
@@ -720,7 +780,7 @@ std::optional<SaveChoice> ScriptUser::Save(const SaveDialogView& dialog) {
     const std::string path = Expand(*step, step->text, ok);
     if (!ok)
         return std::nullopt;
-    return SaveChoice{LocationOf(AgainstFolder(path, PathText(dialog.folder))),
+    return SaveChoice{LocationOf(PathAgainstFolder(path, PathText(dialog.folder))),
                       step->second > 0 ? static_cast<std::size_t>(step->second - 1) : 0};
 }
 
@@ -774,7 +834,7 @@ std::optional<IO::Location> ScriptUser::ChooseFolder(const FolderDialogView& dia
     const std::string path = Expand(*step, step->text, ok);
     if (!ok)
         return std::nullopt;
-    return LocationOf(AgainstFolder(path, PathText(dialog.folder)));
+    return LocationOf(PathAgainstFolder(path, PathText(dialog.folder)));
 }
 
 bool ScriptUser::Open(const OpenRequest& request) {

@@ -4,6 +4,10 @@
 // message naming the script's line and what was seen instead, and gives
 // up, so that the run unwinds and the host can end with a failure. A
 // readable transcript of what was shown and done goes to the given stream.
+//
+// ${NAME} in a quoted text is expanded when its step is played; a variable
+// the environment lacks fails that step. A wait ends as soon as a step
+// nested in it has failed. Steps left after "quit" fail the run.
 #pragma once
 
 #include "screen/Screen.hpp"
@@ -40,7 +44,8 @@ public:
     void WindowShown(const dg::Dialog& window) override;
     void WindowClosed(const dg::Dialog& window, short item) override;
     void Notice(const std::string& text) override;
-    bool HasGivenUp() const override { return Failed(); }
+    // A step failed, or the transcript could not be written.
+    bool HasGivenUp() const override { return Failed() || transcriptLost_; }
 
 private:
     // What the host asked for, and so what is up on the screen.
@@ -106,6 +111,7 @@ private:
     std::deque<OpenRequest> opened_; // requests no "expect opened" step has looked at yet
     std::string menusDrawn_;         // the menus as the transcript last showed them
     std::string failure_;
+    bool transcriptLost_ = false;
 };
 
 } // namespace orva::screen

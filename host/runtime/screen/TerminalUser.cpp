@@ -7,6 +7,9 @@
 #include "screen/Screen.hpp"
 #include "screen/TerminalWidth.hpp"
 #include "screen/TextDrawing.hpp"
+#include "screen/TypedMatch.hpp"
+#include "screen/TypedPath.hpp"
+#include "screen/WindowAnswers.hpp"
 #include "screen/WindowNames.hpp"
 
 #include <cstdlib>
@@ -47,14 +50,6 @@ bool Positive(const std::string& word, short& value) {
 bool IsFolder(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string Lowered(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 IO::Location LocationOf(const std::string& path) {
@@ -104,6 +99,14 @@ std::string ButtonList(const AlertView& alert) {
     return list;
 }
 
+// Whether a window has a field to type into: its prompt says so.
+bool TakesTyping(const dg::Dialog& window) {
+    for (const dg::DialogItem& item : window.Items())
+        if (dg::IsEdit(item.kind) && item.visible)
+            return true;
+    return false;
+}
+
 // The terminal's sequence that clears the screen and puts the cursor at
 // its top.
 const char kClearScreen[] = "\x1b[H\x1b[2J";
@@ -116,12 +119,14 @@ const char kClearScreen[] = "\x1b[H\x1b[2J";
 class TerminalUser::Interaction {
 public:
     explicit Interaction(TerminalUser& user)
-        : user_(user), prompt_(user.prompt_), promptWindow_(user.promptWindow_), waiting_(user.waiting_) {
+        : user_(user), prompt_(user.prompt_), redraw_(user.redraw_), promptWindow_(user.promptWindow_),
+          waiting_(user.waiting_) {
         user.waiting_ = false;
         user.promptWindow_ = 0;
     }
     ~Interaction() {
         user_.prompt_ = prompt_;
+        user_.redraw_ = redraw_;
         user_.promptWindow_ = promptWindow_;
         user_.waiting_ = waiting_;
     }
@@ -131,20 +136,58 @@ public:
 private:
     TerminalUser& user_;
     const std::string prompt_;
+    const Drawing redraw_;
     const short promptWindow_;
     const bool waiting_;
 };
 
-TerminalUser::TerminalUser(int input, std::ostream& out, std::ostream* transcript)
-    : inputFd_(input), input_(input), out_(out), transcript_(transcript) {}
+TerminalUser::TerminalUser(int input, std::ostream& out, std::ostream* transcript, bool details)
+    : inputFd_(input), input_(input), out_(out), transcript_(transcript), details_(details) {
+    // At a terminal the host echoes and edits what is typed, so that Ctrl-L
+    // draws the screen again at once.
+    input_.EchoTo(
+        [this](const std::string& echo) {
+            out_ << echo;
+            out_.flush();
+        },
+        [this] { DrawAgain(); });
+}
+
+void TerminalUser::DrawAgain() {
+    out_ << kClearScreen;
+    out_.flush();
+    lineOpen_ = false;
+    if (redraw_)
+        Show(redraw_());
+    if (waiting_)
+        Show(prompt_);
+}
 
 std::size_t TerminalUser::Columns() const {
     return TerminalColumns(inputFd_);
 }
 
+WindowDetail TerminalUser::Detail() const {
+    return details_ || !input_.IsTerminal() ? WindowDetail::Full : WindowDetail::Person;
+}
+
+std::string TerminalUser::HelpWithDetails(const std::vector<const dg::Dialog*>& windows,
+                                          HostText help) const {
+    std::string shown;
+    if (Detail() == WindowDetail::Person && !windows.empty()) {
+        for (const dg::Dialog* window : windows)
+            shown += DrawWindow(*window, Columns(), WindowDetail::Full);
+        shown += Text(HostText::DetailsAbove) + "\n";
+    }
+    return shown + Text(help) + "\n";
+}
+
 void TerminalUser::ShowPromptAgain() {
-    if (!(lineOpen_ && lastShown_ == prompt_))
-        Show(prompt_);
+    if (lineOpen_ && lastShown_ == prompt_)
+        return;
+    Show(prompt_);
+    // What the person had typed follows it again.
+    input_.ShowTypedAgain();
 }
 
 void TerminalUser::Show(const std::string& text) {
@@ -156,6 +199,11 @@ void TerminalUser::Show(const std::string& text) {
     lineOpen_ = shown.back() != '\n';
     out_ << shown;
     out_.flush();
+    // Where typing goes on: after the last line shown, when it is open.
+    input_.PromptShown(lineOpen_ ? DisplayColumns(shown.substr(shown.rfind('\n') + 1)) : 0);
+    // A screen that can no longer be written is one nobody can answer from.
+    if (!out_)
+        gaveUp_ = true;
     if (transcript_ != nullptr) {
         *transcript_ << shown;
         transcript_->flush();
@@ -165,7 +213,11 @@ void TerminalUser::Show(const std::string& text) {
 bool TerminalUser::Ask(const std::string& prompt, std::string& answer, const Drawing& redraw) {
     for (;;) {
         prompt_ = prompt;
+        redraw_ = redraw;
         Show(prompt);
+        // Typed before this prompt came (at another that is still waiting),
+        // the line goes on here: it shows after this prompt too.
+        input_.ShowTypedAgain();
         waiting_ = true;
         // Whatever came while the person was typing has been answered: the
         // prompt, which still waits, below it.
@@ -179,7 +231,15 @@ bool TerminalUser::Ask(const std::string& prompt, std::string& answer, const Dra
         }
         waiting_ = false;
         if (read == LineInput::Read::Ended) {
-            Show(Text(HostText::InputEnded) + "\n");
+            // An interrupted host ends with no word about the input, below
+            // the prompt it leaves.
+            if (!Screen::Get().Interrupted()) {
+                Show(Text(HostText::InputEnded) + "\n");
+            } else if (lineOpen_) {
+                out_ << "\n";
+                out_.flush();
+                lineOpen_ = false;
+            }
             gaveUp_ = true;
             return false;
         }
@@ -211,66 +271,120 @@ std::string TerminalUser::Absolute(const std::string& typed, const std::string& 
     std::string path = typed;
     if (path.rfind("~/", 0) == 0 && std::getenv("HOME") != nullptr)
         path = std::string(std::getenv("HOME")) + path.substr(1);
-    if (path.empty() || path[0] != '/') {
-        std::string base = folder;
-        if (base.empty()) {
-            char buffer[4096];
-            base = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
-        }
-        path = (base == "/" ? "" : base) + "/" + path;
-    }
+    path = PathAgainstFolder(path, folder);
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
 }
 
-Action TerminalUser::ModalAction(const dg::Dialog& window, const std::string& answer, std::string& problem) {
-    const std::vector<std::string> words = Words(answer);
-    short item = 0;
+namespace {
+
+// A text typed for a field: as it stands, or between double quotes with the
+// escapes of the text files (\" \\ \n \t), which keep blanks and allow an
+// empty text.
+std::string Unquoted(const std::string& typed) {
+    if (typed.size() < 2 || typed.front() != '"' || typed.back() != '"')
+        return typed;
+    std::string text;
+    for (std::size_t i = 1; i + 1 < typed.size(); ++i) {
+        if (typed[i] == '\\' && i + 2 < typed.size()) {
+            const char next = typed[++i];
+            text += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+            continue;
+        }
+        text += typed[i];
+    }
+    return text;
+}
+
+// The first word of a line and the rest after its blanks.
+std::pair<std::string, std::string> FirstWord(const std::string& line) {
+    const std::size_t blank = line.find_first_of(" \t");
+    if (blank == std::string::npos)
+        return {line, std::string()};
+    return {line.substr(0, blank), Trimmed(line.substr(blank))};
+}
+
+} // namespace
+
+Action TerminalUser::WindowAction(const dg::Dialog& window, const std::string& command,
+                                  std::string& problem) {
+    const auto [first, rest] = FirstWord(command);
+    short number = 0;
+    // No number first: a button's beginning, q or x.
+    if (!Positive(first, number))
+        return WindowWordAction(window, command, problem);
+    const dg::DialogItem* item = window.FindItem(number);
+    const dg::ItemKind kind = item != nullptr ? item->kind : dg::ItemKind::Button;
+    if (rest.empty()) {
+        // A check box toggles, a radio button is chosen, anything else is clicked.
+        if (kind == dg::ItemKind::CheckBox)
+            return Action::Check(window.Id(), number, !item->checked);
+        if (kind == dg::ItemKind::Radio)
+            return Action::Choose(window.Id(), number, 0);
+        return Action::Click(window.Id(), number);
+    }
+    if (dg::IsEdit(kind))
+        return Action::Type(window.Id(), number, Unquoted(rest));
     short row = 0;
-    if (words.size() == 1 && Positive(words[0], item))
-        return Action::Click(window.Id(), item);
-    if (words.size() == 2 && Positive(words[0], item) && Positive(words[1], row))
-        return Action::SelectRow(window.Id(), item, row);
-    problem = Format(HostText::NotUnderstood, {Quoted(answer)});
+    // An item that takes a row or a text has the rest of the line.
+    const bool takesText =
+        kind == dg::ItemKind::List || kind == dg::ItemKind::PopUp || kind == dg::ItemKind::Radio;
+    if (item != nullptr && takesText) {
+        if (Positive(rest, row))
+            return Action::SelectRow(window.Id(), number, row);
+        return Action::ChooseNamed(window.Id(), number, Unquoted(rest));
+    }
+    // Where the number names no such item, the line may begin a button's
+    // text ("2 copies"); else the number stays an item's, for the dialog
+    // manager to say what is wrong with it.
+    std::string noButton;
+    const Action button = WindowWordAction(window, command, noButton);
+    if (noButton.empty())
+        return button;
+    if (Positive(rest, row))
+        return Action::SelectRow(window.Id(), number, row);
+    if (item == nullptr)
+        return Action::ChooseNamed(window.Id(), number, Unquoted(rest));
+    problem = Format(HostText::NotUnderstood, {Quoted(command)});
     return Action::GiveUp();
 }
 
 Action TerminalUser::HostAction(const Screen& screen, const std::string& answer, std::string& problem) {
     if (answer == "q")
         return Action::Quit();
-    std::vector<std::string> words = Words(answer);
     if (answer[0] == '@') {
-        // With one window open its number may be left out: "@5" clicks its
-        // item 5, "@3 2" selects row 2 of its list 3, "@x" closes it.
         const std::vector<const dg::Dialog*> shown = screen.Windows();
-        short first = 0;
-        const bool namesWindow = Positive(words[0].substr(1), first) && screen.FindWindow(first) != nullptr;
-        if (shown.size() == 1 && words.size() <= 2 && !(words.size() == 2 && namesWindow)) {
-            words[0] = words[0].substr(1);
-            words.insert(words.begin(), "@" + std::to_string(shown.front()->ResourceNumber()));
-        }
-        short number = 0;
-        short item = 0;
-        short row = 0;
-        if (!Positive(words[0].substr(1), number) || words.size() < 2 || words.size() > 3) {
-            problem = Format(HostText::NotUnderstood, {Quoted(answer)});
+        if (shown.empty()) {
+            problem = Text(HostText::NoWindowsOpen);
             return Action::GiveUp();
         }
-        const dg::Dialog* window = screen.FindWindow(number);
-        if (window == nullptr) {
+        // With one window open its number may be left out: "@5" clicks its
+        // item 5, "@3 2" selects row 2 of its list 3, "@x" closes it.
+        const std::string body = Trimmed(answer.substr(1));
+        const auto [first, rest] = FirstWord(body);
+        short number = 0;
+        const bool namesWindow = Positive(first, number) && screen.FindWindow(number) != nullptr;
+        const dg::Dialog* window = nullptr;
+        std::string command;
+        if (namesWindow && (!rest.empty() || shown.size() != 1)) {
+            window = screen.FindWindow(number);
+            command = rest;
+        } else if (shown.size() == 1) {
+            window = shown.front();
+            command = body;
+        } else if (Positive(first, number)) {
             problem = Format(HostText::NoWindowOpen, {std::to_string(number)});
             return Action::GiveUp();
         }
-        if (words.size() == 2 && words[1] == "x")
-            return Action::CloseWindow(window->Id());
-        if (words.size() == 2 && Positive(words[1], item))
-            return Action::Click(window->Id(), item);
-        if (words.size() == 3 && Positive(words[1], item) && Positive(words[2], row))
-            return Action::SelectRow(window->Id(), item, row);
-        problem = Format(HostText::NotUnderstood, {Quoted(answer)});
-        return Action::GiveUp();
+        if (window == nullptr || command.empty()) {
+            problem = Format(HostText::NotUnderstood, {Quoted(answer)});
+            return Action::GiveUp();
+        }
+        // Every form of a window's prompt, x closing it.
+        return WindowAction(*window, command, problem);
     }
+    std::vector<std::string> words = Words(answer);
     const std::vector<MenuView> menus = screen.Menus();
     short item = 0;
     short menu = 0;
@@ -298,7 +412,7 @@ Action TerminalUser::HostAction(const Screen& screen, const std::string& answer,
     for (const MenuView& m : menus)
         for (std::size_t i = 0; i < m.items.size(); ++i) {
             const std::string text = m.items[i].text.ToUTF8();
-            if (Lowered(text).rfind(Lowered(answer), 0) == 0) {
+            if (BeginsWithTyped(text, answer)) {
                 found.push_back(Action::PickMenu(m.number, static_cast<short>(i + 1)));
                 names += (names.empty() ? "" : ", ") + Quoted(text);
             }
@@ -315,30 +429,34 @@ Action TerminalUser::NextAction(const Screen& screen) {
     const dg::Dialog* asking = screen.Asking();
     const Drawing redraw = [&] {
         if (asking != nullptr)
-            return DrawWindow(*asking, Columns());
+            return DrawWindow(*asking, Columns(), Detail());
         std::string drawing = DrawMenus(screen.Menus(), Columns());
         for (const dg::Dialog* window : screen.Windows())
-            drawing += DrawWindow(*window, Columns());
+            drawing += DrawWindow(*window, Columns(), Detail());
         return drawing;
     };
     if (asking == nullptr)
         Show(DrawMenus(screen.Menus(), Columns()));
     promptWindow_ = asking != nullptr ? asking->Id() : 0;
     for (;;) {
-        const std::string prompt = asking != nullptr ? Format(HostText::ModalPrompt, {WindowName(*asking)})
-                                                     : Text(HostText::HostPrompt);
+        const std::string prompt =
+            asking != nullptr
+                ? Format(TakesTyping(*asking) ? HostText::ModalPromptInput : HostText::ModalPrompt,
+                         {WindowName(*asking)})
+                : Text(HostText::HostPrompt);
         std::string answer;
         if (!Ask(prompt, answer, redraw))
             return Action::GiveUp();
         if (answer.empty())
             continue;
         if (answer == "?") {
-            Show(Text(asking != nullptr ? HostText::ModalHelp : HostText::HostHelp) + "\n");
+            Show(asking != nullptr ? HelpWithDetails({asking}, HostText::ModalHelp)
+                                   : HelpWithDetails(screen.Windows(), HostText::HostHelp));
             continue;
         }
         std::string problem;
         const Action action =
-            asking != nullptr ? ModalAction(*asking, answer, problem) : HostAction(screen, answer, problem);
+            asking != nullptr ? WindowAction(*asking, answer, problem) : HostAction(screen, answer, problem);
         if (problem.empty())
             return action;
         Show(problem + "\n");
@@ -494,7 +612,7 @@ bool TerminalUser::Open(const OpenRequest& request) {
 }
 
 void TerminalUser::WindowShown(const dg::Dialog& window) {
-    Show(DrawWindow(window, Columns()));
+    Show(DrawWindow(window, Columns(), Detail()));
     // Drawn while the person was typing: the prompt again below it, unless
     // another modal window came, which asks for input itself next.
     if (waiting_ && !(window.IsModal() && window.Id() != promptWindow_))

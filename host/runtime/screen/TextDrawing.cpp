@@ -4,6 +4,7 @@
 #include "resources/HostLanguage.hpp"
 #include "resources/HostTexts.hpp"
 #include "screen/WindowNames.hpp"
+#include "text/UTF8Sequence.hpp"
 
 #include <algorithm>
 
@@ -27,38 +28,32 @@ std::size_t Columns(char32_t c) {
     return 1;
 }
 
-} // namespace
-
-std::size_t DisplayColumns(const std::string& text) {
-    std::size_t columns = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        columns += Columns(c);
-        i += length;
-    }
-    return columns;
-}
-
-namespace {
-
 struct Character {
     char32_t code;
     std::size_t bytes;
 };
 
+// A byte that begins no character takes a column as U+FFFD would.
 Character Decode(const std::string& text, std::size_t at) {
-    const unsigned char b = static_cast<unsigned char>(text[at]);
-    const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-    std::size_t k = 1;
-    for (; k < length && at + k < text.size(); ++k)
-        c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
-    return {c, k};
+    char32_t code;
+    const std::size_t bytes = Platform::Codec::DecodeCharacter(
+        reinterpret_cast<const unsigned char*>(text.data()) + at, text.size() - at, code);
+    return bytes == 0 ? Character{0xFFFD, 1} : Character{code, bytes};
 }
+
+} // namespace
+
+std::size_t DisplayColumns(const std::string& text) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const Character c = Decode(text, i);
+        columns += Columns(c.code);
+        i += c.bytes;
+    }
+    return columns;
+}
+
+namespace {
 
 // East Asian punctuation that stays with the character before it.
 bool ClosesWide(char32_t c) {
@@ -233,7 +228,7 @@ std::string Number(short n, std::size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
-std::string DrawRow(const dg::ListBox& list, short row) {
+std::string DrawRow(const dg::ListBox& list, short row, WindowDetail detail) {
     std::string line;
     for (short field = 1; field <= list.FieldCount(); ++field) {
         const dg::ListCell& cell = list.Cell(row, field);
@@ -241,7 +236,8 @@ std::string DrawRow(const dg::ListBox& list, short row) {
         if (!cell.icon.IsEmpty())
             text = "[" + DescribeIcon(cell.icon) + "]";
         if (!cell.text.IsEmpty())
-            text += (text.empty() ? "" : " ") + Quoted(cell.text.ToUTF8());
+            text += (text.empty() ? "" : " ") +
+                    (detail == WindowDetail::Full ? Quoted(cell.text.ToUTF8()) : cell.text.ToUTF8());
         if (field > 1)
             line += " | ";
         line += text;
@@ -249,14 +245,37 @@ std::string DrawRow(const dg::ListBox& list, short row) {
     return line;
 }
 
-std::string DrawItem(const dg::Dialog& window, const dg::DialogItem& item, std::size_t kindColumns,
-                     std::size_t columns) {
-    const std::string head = Number(item.number, 3) + "  " + Padded(KindName(item.kind), kindColumns);
-    const std::size_t indent = 3 + 2 + kindColumns;
+// Whether a person acts on the item (clicks it, types into it, ticks it,
+// chooses a row of it), so that its number is drawn for them to type.
+bool TakesInput(dg::ItemKind kind) {
+    switch (kind) {
+    case dg::ItemKind::Button:
+    case dg::ItemKind::List:
+    case dg::ItemKind::Edit:
+    case dg::ItemKind::IntEdit:
+    case dg::ItemKind::RealEdit:
+    case dg::ItemKind::CheckBox:
+    case dg::ItemKind::Radio:
+    case dg::ItemKind::PopUp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string DrawItem(const dg::Dialog& window, const dg::DialogItem& item, WindowDetail detail,
+                     std::size_t kindColumns, std::size_t columns) {
+    const bool full = detail == WindowDetail::Full;
+    const std::string number = full || TakesInput(item.kind) ? Number(item.number, 3) : std::string(3, ' ');
+    const std::string head =
+        number + "  " + (full ? Padded(KindName(item.kind), kindColumns) : std::string());
+    const std::size_t indent = 3 + 2 + (full ? kindColumns : 0);
+    // A person reads a text as it is; the details quote it.
+    const auto shown = [full](const std::string& text) { return full ? Quoted(text) : text; };
     std::string content;
     switch (item.kind) {
     case dg::ItemKind::Icon:
-        content = DescribeIcon(item.icon);
+        content = full ? DescribeIcon(item.icon) : "[" + DescribeIcon(item.icon) + "]";
         break;
     case dg::ItemKind::Separator:
         content = "────────";
@@ -264,21 +283,60 @@ std::string DrawItem(const dg::Dialog& window, const dg::DialogItem& item, std::
     case dg::ItemKind::List:
         content = Format(HostText::ListRows, {std::to_string(item.list.RowCount())});
         break;
+    case dg::ItemKind::Button:
+        content = full ? Quoted(item.text.ToUTF8()) : "[ " + item.text.ToUTF8() + " ]";
+        break;
+    case dg::ItemKind::Edit:
+        content = Quoted(item.text.ToUTF8()) + "  " +
+                  Format(HostText::FieldMaxLength, {std::to_string(item.field.Limits().maxLength)});
+        break;
+    case dg::ItemKind::IntEdit:
+    case dg::ItemKind::RealEdit: {
+        const dg::EditLimits& limits = item.field.Limits();
+        content = item.text.ToUTF8() + "  " +
+                  Format(HostText::FieldRange, {dg::EditField::WriteNumber(limits, limits.minimum),
+                                                dg::EditField::WriteNumber(limits, limits.maximum)});
+        break;
+    }
+    case dg::ItemKind::CheckBox:
+        content = std::string(item.checked ? "☑ " : "☐ ") + shown(item.text.ToUTF8());
+        break;
+    case dg::ItemKind::Radio:
+        content = std::string(item.checked ? "◉ " : "○ ") + shown(item.text.ToUTF8()) + "  " +
+                  Format(HostText::RadioGroupNote, {std::to_string(item.group)});
+        break;
+    case dg::ItemKind::PopUp:
+        content = item.popUp.Chosen() > 0 ? Quoted(item.popUp.Row(item.popUp.Chosen()).ToUTF8())
+                                          : Format(HostText::ListRows, {"0"});
+        break;
+    case dg::ItemKind::GroupBox:
+        content = full ? Quoted(item.text.ToUTF8()) : "── " + item.text.ToUTF8() + " ──";
+        break;
     default:
-        content = Quoted(item.text.ToUTF8());
+        content = shown(item.text.ToUTF8());
         break;
     }
     if (!item.enabled)
         content += "  " + Text(HostText::StateDisabled);
-    if (window.Focus() == item.number)
+    if (full && window.Focus() == item.number)
         content += "  " + Text(HostText::StateFocus);
-    std::string out = Framed(head, content, indent, columns);
-    if (item.kind == dg::ItemKind::List) {
-        for (short row = 1; row <= item.list.RowCount(); ++row) {
-            const bool selected = item.list.Selected() == row;
-            out += Framed(std::string(indent - 4, ' ') + (selected ? "● " : "○ ") + Number(row, 2) + "  ",
-                          DrawRow(item.list, row), indent + 2, columns);
-        }
+    // A person sees the rows of a list or a pop-up, not how many there are
+    // or which one a pop-up shows: the first row goes on the item's line,
+    // and the item's state after it.
+    const bool rows = item.kind == dg::ItemKind::List || item.kind == dg::ItemKind::PopUp;
+    const short rowCount = item.kind == dg::ItemKind::List ? item.list.RowCount() : item.popUp.RowCount();
+    std::string out = full || !rows || rowCount == 0 ? Framed(head, content, indent, columns) : "";
+    for (short row = 1; rows && row <= rowCount; ++row) {
+        const bool marked =
+            item.kind == dg::ItemKind::List ? item.list.Selected() == row : item.popUp.Chosen() == row;
+        const std::string mark = std::string(marked ? "● " : "○ ") + Number(row, 2) + "  ";
+        const std::string rowHead =
+            full ? std::string(indent - 4, ' ') + mark : (row == 1 ? head : std::string(indent, ' ')) + mark;
+        std::string text = item.kind == dg::ItemKind::List ? DrawRow(item.list, row, detail)
+                                                           : shown(item.popUp.Row(row).ToUTF8());
+        if (!full && row == 1 && !item.enabled)
+            text += "  " + Text(HostText::StateDisabled);
+        out += Framed(rowHead, text, DisplayColumns(rowHead), columns);
     }
     return out;
 }
@@ -322,17 +380,24 @@ std::string DescribeIcon(const DG::Icon& icon) {
     return Format(HostText::IconNumber, {std::to_string(icon.GetResourceId())});
 }
 
-std::string DrawWindow(const dg::Dialog& window, std::size_t columns) {
-    std::string out =
-        Heading(Format(window.IsModal() ? HostText::ModalWindowHeading : HostText::ModelessWindowHeading,
-                       {WindowName(window), std::to_string(window.Width()), std::to_string(window.Height())}),
-                columns);
+std::string DrawWindow(const dg::Dialog& window, std::size_t columns, WindowDetail detail) {
+    const bool full = detail == WindowDetail::Full;
+    std::string out = Heading(
+        full ? Format(window.IsModal() ? HostText::ModalWindowHeading : HostText::ModelessWindowHeading,
+                      {WindowName(window), std::to_string(window.Width()), std::to_string(window.Height())})
+             : Format(HostText::WindowHeading, {WindowName(window)}),
+        columns);
     // The kinds' column is as wide as the widest kind's name in the host's
     // language, so that the texts line up.
+    // The first five kinds always count, so that a window of those alone is
+    // drawn the same whatever kinds the host knows.
     std::size_t kindColumns = 0;
     for (dg::ItemKind kind : {dg::ItemKind::Button, dg::ItemKind::Text, dg::ItemKind::List,
                               dg::ItemKind::Icon, dg::ItemKind::Separator})
         kindColumns = std::max(kindColumns, DisplayColumns(KindName(kind)) + 2);
+    for (const dg::DialogItem& item : window.Items())
+        if (item.visible)
+            kindColumns = std::max(kindColumns, DisplayColumns(KindName(item.kind)) + 2);
     std::string hidden;
     // A text item with no text shows nothing in the window: only its number
     // is told, so that an empty line is not taken for a text.
@@ -346,11 +411,12 @@ std::string DrawWindow(const dg::Dialog& window, std::size_t columns) {
             empty += (empty.empty() ? "" : ", ") + std::to_string(item.number);
             continue;
         }
-        out += DrawItem(window, item, kindColumns, columns);
+        out += DrawItem(window, item, detail, kindColumns, columns);
     }
-    if (!empty.empty())
+    // What a person does not see is told only with the details.
+    if (full && !empty.empty())
         out += Framed("", Format(HostText::EmptyItems, {empty}), 0, columns);
-    if (!hidden.empty())
+    if (full && !hidden.empty())
         out += Framed("", Format(HostText::HiddenItems, {hidden}), 0, columns);
     return out + kBottom;
 }

@@ -19,7 +19,14 @@ namespace orva::screen {
 // boundaries (and between East Asian wide characters), a word longer than a
 // line is broken, every line inside a frame begins with the frame, and
 // nothing is left out but blanks at a break. With 0 each line of a text stays one line.
-std::string DrawWindow(const dg::Dialog& window, std::size_t columns = 0);
+//
+// A window is drawn as a person sees it (its title; its texts, pictures,
+// buttons and lists, those that take input with their numbers) or with its
+// details too (the window's kind and size, each item's number and kind, the
+// items hidden and those without text), as transcripts keep it.
+enum class WindowDetail { Person, Full };
+std::string DrawWindow(const dg::Dialog& window, std::size_t columns = 0,
+                       WindowDetail detail = WindowDetail::Full);
 std::string DrawAlert(const AlertView& alert, std::size_t columns = 0);
 // The save dialog's question whether to replace a file, drawn as an alert
 // with its two buttons: 1 replaces, 2 goes back to the save dialog.

@@ -25,6 +25,20 @@ std::string KindName(dg::ItemKind kind) {
         return Text(HostText::KindIcon);
     case dg::ItemKind::Separator:
         return Text(HostText::KindSeparator);
+    case dg::ItemKind::Edit:
+        return Text(HostText::KindEdit);
+    case dg::ItemKind::IntEdit:
+        return Text(HostText::KindIntEdit);
+    case dg::ItemKind::RealEdit:
+        return Text(HostText::KindRealEdit);
+    case dg::ItemKind::CheckBox:
+        return Text(HostText::KindCheckBox);
+    case dg::ItemKind::Radio:
+        return Text(HostText::KindRadio);
+    case dg::ItemKind::PopUp:
+        return Text(HostText::KindPopUp);
+    case dg::ItemKind::GroupBox:
+        return Text(HostText::KindGroupBox);
     }
     return std::string();
 }

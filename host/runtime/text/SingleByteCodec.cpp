@@ -1,12 +1,14 @@
 // ASCII, Mac Roman, Windows-1252 and ISO-8859-1: one byte is one character.
 // Bytes below 0x80 are ASCII in all four; the tables give the upper half.
-// Decoding widens the bytes and takes those from 0x80 from a table of 128
-// (in vector registers on the AVX2 path); encoding narrows
-// sixteen units at a time and looks up only the units the narrowing cannot
-// give. Where every byte is a character, measuring a decoding needs no look
-// at the bytes; ISO-8859-1 decodes by widening alone.
+// Decoding widens the bytes where those from 0x80 are their own units
+// (ISO-8859-1), looks up in vector registers the few rows of the upper half
+// that are not (Windows-1252, with AVX2), and otherwise decodes large texts
+// two bytes a lookup; encoding narrows sixteen units at a time and looks up
+// only the units the narrowing cannot give. Where every byte is a
+// character, measuring a decoding needs no look at the bytes.
 #include "text/AsciiRuns.hpp"
 #include "text/SingleByteLookup.hpp"
+#include "text/SingleBytePairs.hpp"
 #include "text/TextCodecFamilies.hpp"
 #include "text/TextSimd.hpp"
 
@@ -14,7 +16,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 #ifdef __SSE2__
@@ -54,10 +55,11 @@ const char16_t kWindowsLatin1C1[32] = {
 };
 
 struct SingleByteTable {
-    char16_t high[128];                      // byte 0x80 + i decodes to high[i]; 0: undefined
-    char16_t units[256];                     // every byte's unit; 0: undefined (byte 0 aside)
-    SingleByteLookup::HighTable lookup;      // the upper half for the AVX2 path
-    bool everyByteDefined;                   // every byte decodes: a decoding is as long as its bytes
+    char16_t high[128];                 // byte 0x80 + i decodes to high[i]; 0: undefined
+    char16_t units[256];                // every byte's unit; 0: undefined (byte 0 aside)
+    SingleByteLookup::HighTable lookup; // the upper half for the AVX2 path
+    bool everyByteDefined;              // every byte decodes: a decoding is as long as its bytes
+    int encoding;
     bool highIsLatin1;                       // high[i] is 0x80 + i: decoding is a widening alone
     int undefinedCount;                      // bytes of the upper half left undefined
     unsigned char undefined[8];              // which, when there are at most eight
@@ -67,6 +69,7 @@ struct SingleByteTable {
 
 SingleByteTable MakeTable(int encoding) {
     SingleByteTable t{};
+    t.encoding = encoding;
     t.everyByteDefined = true;
     t.highIsLatin1 = true;
     for (int i = 0; i < 128; ++i) {
@@ -112,46 +115,43 @@ const SingleByteTable& TableFor(int encoding) {
     }
 }
 
+inline bool IsAligned(const void* p, std::uintptr_t bytes) {
+    return (reinterpret_cast<std::uintptr_t>(p) & (bytes - 1)) == 0;
+}
+
 inline bool IsAligned16(const void* p) {
-    return (reinterpret_cast<std::uintptr_t>(p) & 15) == 0;
+    return IsAligned(p, 16);
 }
 
 // --- decoding ----------------------------------------------------------------
 
 #ifdef __SSE2__
 // Seeks the undefined bytes of a table that has a few (at most eight),
-// sixty-four bytes at a time: the bytes in the range from the first to the
-// last of them, and only where there are some, the undefined bytes
-// themselves.
+// sixty-four bytes at a time, each compared with every one of them: in
+// text with punctuation, the bytes near the undefined ones (Windows-1252's
+// quotes and dashes among them) are too common for a first look at the
+// range to save anything.
 class FewUndefinedBytes {
 public:
     explicit FewUndefinedBytes(const SingleByteTable& t) : count_(t.undefinedCount) {
-        base_ = _mm_set1_epi8(static_cast<char>(t.undefined[0]));
-        span_ = _mm_set1_epi8(static_cast<char>(t.undefined[count_ - 1] - t.undefined[0]));
         for (int k = 0; k < count_; ++k)
             wanted_[k] = _mm_set1_epi8(static_cast<char>(t.undefined[k]));
     }
 
     // One of src[0..64) is undefined.
     bool In64(const unsigned char* src) const {
-        __m128i v[4], near = _mm_setzero_si128();
-        for (int b = 0; b < 4; ++b) {
-            v[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16 * b));
-            const __m128i offset = _mm_sub_epi8(v[b], base_);
-            near = _mm_or_si128(near, _mm_cmpeq_epi8(_mm_min_epu8(offset, span_), offset));
-        }
-        if (_mm_movemask_epi8(near) == 0)
-            return false;
         __m128i hit = _mm_setzero_si128();
-        for (int b = 0; b < 4; ++b)
+        for (int b = 0; b < 4; ++b) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16 * b));
             for (int k = 0; k < count_; ++k)
-                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v[b], wanted_[k]));
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, wanted_[k]));
+        }
         return _mm_movemask_epi8(hit) != 0;
     }
 
 private:
     int count_;
-    __m128i base_, span_, wanted_[8];
+    __m128i wanted_[8];
 };
 #endif
 
@@ -163,7 +163,15 @@ bool AllDefined(const SingleByteTable& t, const unsigned char* src, std::size_t 
         return AsciiByteRun(src, n) == n;
     std::size_t i = 0;
 #ifdef __SSE2__
-    if (t.undefinedCount <= 8) {
+    if (TextSimdLevel() == SimdLevel::Avx2) {
+        i = n / 32 * 32;
+        if (SingleByteLookup::AnyUndefinedAvx2(t.lookup, src, i))
+            return false;
+    } else if (TextSimdLevel() == SimdLevel::Sse) {
+        i = n / 16 * 16;
+        if (SingleByteLookup::AnyUndefinedSsse3(t.lookup, src, i))
+            return false;
+    } else if (t.undefinedCount <= 8) {
         const FewUndefinedBytes undefined(t);
         for (; i + 64 <= n; i += 64) {
             _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
@@ -197,67 +205,77 @@ inline void WidenSixteen(__m128i v, char16_t* dst, bool stream) {
     }
 }
 
-// Sixty-four bytes without vector lookups: widened when they are all
-// ASCII, else each byte's unit from the table, eight bytes read at a time
-// (no branch per byte: in mixed text, any branch on the bytes is taken at
-// random). The undefined bytes are sought with `undefined` when the table
-// has a few. False when a byte is undefined.
-bool DecodeSixtyFour(const SingleByteTable& t, const FewUndefinedBytes* undefined, const unsigned char* src,
-                     char16_t* dst) {
-    __m128i v[4];
-    for (int b = 0; b < 4; ++b)
-        v[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16 * b));
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3]))) == 0) {
-        for (int b = 0; b < 4; ++b)
-            WidenSixteen(v[b], dst + 16 * b, false);
-        return true;
-    }
-    if (undefined != nullptr ? undefined->In64(src) : !AllDefined(t, src, 64))
-        return false;
-    for (int k = 0; k < 64; k += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, src + k, 8);
-        for (int b = 0; b < 8; ++b, w >>= 8)
-            dst[k + b] = t.units[w & 0xFF];
-    }
-    return true;
-}
 #endif
+
+// Texts from this size are decoded two bytes a lookup (below it, the table
+// of pairs would cost more to make than it saves).
+constexpr std::size_t kPairsFrom = 64 * 1024;
+
+const SingleBytePairs& PairsFor(const SingleByteTable& t) {
+    switch (t.encoding) {
+    case kASCII: {
+        static const SingleBytePairs ascii(t.units);
+        return ascii;
+    }
+    case kMacRoman: {
+        static const SingleBytePairs macRoman(t.units);
+        return macRoman;
+    }
+    default: {
+        static const SingleBytePairs windows(t.units);
+        return windows;
+    }
+    }
+}
 
 // Decodes src[0..n) into dst; false when a byte is undefined.
 bool Decode(const SingleByteTable& t, const unsigned char* src, std::size_t n, char16_t* dst) {
     std::size_t i = 0;
 #ifdef __SSE2__
-    // A widening alone goes past the cache when the output is large.
-    const bool stream = t.highIsLatin1 && n * 2 >= kStreamBytes;
-    if (stream) // the streamed part starts on sixteen bytes
-        for (; i < n && !IsAligned16(dst + i); ++i)
+    // Widened, or with a few rows looked up (Windows-1252's: a few byte
+    // shuffles a block, with SSSE3 or AVX2), the bytes go through vector
+    // registers; a large output goes past the cache then (only AVX2's
+    // lookups were measured to gain from it), from aligned units on.
+    const SimdLevel level = TextSimdLevel();
+    const bool avx2 = level == SimdLevel::Avx2;
+    const bool widened = t.highIsLatin1;
+    const bool looked = !widened && level != SimdLevel::Scalar && t.lookup.rows <= 2;
+    const bool stream = (widened || (looked && avx2)) && n * 2 >= kStreamBytes;
+    if (stream)
+        for (; i < n && !IsAligned(dst + i, avx2 ? 32 : 16); ++i)
             if (!DecodeOne(t, src[i], dst[i]))
                 return false;
-    if (t.highIsLatin1) {
-        for (; i + 16 <= n; i += 16) {
-            _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
-            WidenSixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i, stream);
-        }
-        if (stream)
-            _mm_sfence();
-    } else if (TextSimdLevel() == SimdLevel::Avx2) {
+    if (widened && avx2) {
         const std::size_t bulk = (n - i) / 32 * 32;
-        if (!SingleByteLookup::DecodeAvx2(t.lookup, src + i, bulk, dst + i))
-            return false;
+        SingleByteLookup::WidenAvx2(src + i, bulk, dst + i, stream);
         i += bulk;
-    } else {
-        // Below AVX2 a lookup in vector registers costs more than the table.
-        std::optional<FewUndefinedBytes> few;
-        if (!t.everyByteDefined && t.undefinedCount <= 8)
-            few.emplace(t);
+    } else if (widened) {
+        // Sixty-four bytes a turn: one prefetch a cache line.
         for (; i + 64 <= n; i += 64) {
             _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchBytes, _MM_HINT_T0);
-            if (!DecodeSixtyFour(t, few ? &*few : nullptr, src + i, dst + i))
-                return false;
+            for (int b = 0; b < 4; ++b)
+                WidenSixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16 * b)),
+                             dst + i + 16 * b, stream);
         }
+        for (; i + 16 <= n; i += 16)
+            WidenSixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i, stream);
+    } else if (looked) {
+        const std::size_t block = avx2 ? 32 : 16;
+        const std::size_t bulk = (n - i) / block * block;
+        if (avx2 ? !SingleByteLookup::DecodeAvx2(t.lookup, src + i, bulk, dst + i, stream)
+                 : !SingleByteLookup::DecodeSsse3(t.lookup, src + i, bulk, dst + i))
+            return false;
+        i += bulk;
     }
+    if (stream)
+        _mm_sfence();
 #endif
+    // Otherwise a large text two bytes a lookup, through the cache.
+    if (i == 0 && n >= kPairsFrom && !t.highIsLatin1) {
+        i = n / 16 * 16;
+        if (!PairsFor(t).Decode(src, i, dst))
+            return false;
+    }
     for (; i < n; ++i)
         if (!DecodeOne(t, src[i], dst[i]))
             return false;

@@ -59,7 +59,7 @@ int ResolveTextEncoding(int encoding) {
     case Codec::kISOLatin1:
         return encoding;
     default:
-        return encoding < 2 ? -1 : ApplicationTextEncoding();
+        return encoding < kDefaultTextEncoding ? -1 : ApplicationTextEncoding();
     }
 }
 

@@ -1,5 +1,7 @@
-// One UTF-8 character at a time: the scalar steps that the UTF-8 codec and
-// its vector paths share.
+// One UTF-8 character at a time: the host's one validating UTF-8 decoder and
+// its encoder. The UTF-8 codec and its vector paths step with them, and so
+// does everything else of the host that reads or writes UTF-8 by the
+// character (the line reader, the path codec, the screen, the reports).
 #pragma once
 
 #include "text/TextCodecFamilies.hpp"
@@ -44,6 +46,55 @@ inline std::size_t DecodeSequence(const unsigned char* s, std::size_t avail, cha
     return 0;
 }
 
+// Decodes the character that starts at s (avail >= 1 bytes available):
+// its length, or 0 when the bytes there are no well-formed character.
+inline std::size_t DecodeCharacter(const unsigned char* s, std::size_t avail, char32_t& cp) {
+    if (s[0] < 0x80) {
+        cp = s[0];
+        return 1;
+    }
+    return DecodeSequence(s, avail, cp);
+}
+
+// The offset of the first byte of the first ill-formed sequence in the n
+// bytes at s, or n when they are all well-formed UTF-8.
+inline std::size_t FirstInvalidUTF8(const unsigned char* s, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        char32_t cp;
+        const std::size_t length = DecodeCharacter(s + i, n - i, cp);
+        if (length == 0)
+            return i;
+        i += length;
+    }
+    return n;
+}
+
+// Writes the UTF-8 form of cp (a Unicode scalar value) into bytes and
+// returns its length.
+inline std::size_t EncodeScalar(char32_t cp, unsigned char bytes[4]) {
+    if (cp < 0x80) {
+        bytes[0] = static_cast<unsigned char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        bytes[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
+        bytes[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        bytes[0] = static_cast<unsigned char>(0xE0 | (cp >> 12));
+        bytes[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+        bytes[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    bytes[0] = static_cast<unsigned char>(0xF0 | (cp >> 18));
+    bytes[1] = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
+    bytes[2] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+    bytes[3] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
 // Stores a decoded character as one or two units when it fits below
 // dstUnits; out counts its units either way.
 inline void PutCharacter(char32_t cp, char16_t* dst, std::size_t dstUnits, std::size_t& out) {
@@ -69,25 +120,10 @@ inline std::size_t EncodeCharacter(const char16_t* src, std::size_t units, std::
     const char32_t u = src[i];
     unsigned char bytes[4];
     std::size_t n, taken = 1;
-    if (u < 0x80) {
-        bytes[0] = static_cast<unsigned char>(u);
-        n = 1;
-    } else if (u < 0x800) {
-        bytes[0] = static_cast<unsigned char>(0xC0 | (u >> 6));
-        bytes[1] = static_cast<unsigned char>(0x80 | (u & 0x3F));
-        n = 2;
-    } else if (!IsSurrogate(u)) {
-        bytes[0] = static_cast<unsigned char>(0xE0 | (u >> 12));
-        bytes[1] = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
-        bytes[2] = static_cast<unsigned char>(0x80 | (u & 0x3F));
-        n = 3;
+    if (!IsSurrogate(u)) {
+        n = EncodeScalar(u, bytes);
     } else if (IsHighSurrogate(u) && i + 1 < units && IsLowSurrogate(src[i + 1])) {
-        const char32_t cp = 0x10000 + ((u - 0xD800) << 10) + (src[i + 1] - 0xDC00);
-        bytes[0] = static_cast<unsigned char>(0xF0 | (cp >> 18));
-        bytes[1] = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
-        bytes[2] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
-        bytes[3] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-        n = 4;
+        n = EncodeScalar(0x10000 + ((u - 0xD800) << 10) + (src[i + 1] - 0xDC00), bytes);
         taken = 2;
     } else {
         // A lone surrogate is not a character UTF-8 can hold.

@@ -28,7 +28,7 @@ UniString::UniString(const UniChar* units, std::size_t count) {
 UniString::UniString(const char* text, CharCode charCode) {
     if (text == nullptr)
         return;
-    const int encoding = charCode == CC_UTF8 ? 11 : 2;
+    const int encoding = charCode == CC_UTF8 ? Platform::kUTF8TextEncoding : Platform::kDefaultTextEncoding;
     const std::size_t bytes = std::strlen(text);
     const long n = Platform::DecodeToUTF16(encoding, text, bytes, nullptr, 0);
     if (n <= 0)
@@ -41,9 +41,9 @@ UniString::UniString(const char* text, CharCode charCode) {
 std::string UniString::ToUTF8() const {
     const auto* src = reinterpret_cast<const char16_t*>(units_.data());
     const Platform::EncodeResult measured =
-        Platform::EncodeFromUTF16(11, src, units_.size(), '?', nullptr, 0);
+        Platform::EncodeFromUTF16(Platform::kUTF8TextEncoding, src, units_.size(), '?', nullptr, 0);
     std::string out(measured.bytesUsed, '\0');
-    Platform::EncodeFromUTF16(11, src, units_.size(), '?', out.data(), out.size());
+    Platform::EncodeFromUTF16(Platform::kUTF8TextEncoding, src, units_.size(), '?', out.data(), out.size());
     return out;
 }
 

@@ -57,7 +57,8 @@ public:
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
 
-    // The process's main run loop.
+    // The process's main run loop. It lives in the runtime library, so the
+    // host and every add-on it loads share it.
     static RunLoop& Main();
 
     // Replaces the loop's clock (null: the steady clock). Pending timers on
@@ -81,6 +82,11 @@ public:
     // 0 watches nothing until changed). The fd is not owned.
     SourceId AddFdSource(int fd, unsigned events, FdProc proc, Modes modes = kCommonModes);
     bool SetFdEvents(SourceId id, unsigned events);
+    // A source that does not keep the loop alive (a wake-up pipe that a
+    // signal handler writes) is watched while the loop waits for other work,
+    // but alone it is no work: RunOnce answers Finished, and ScheduledIn
+    // does not count it.
+    bool SetKeepsAlive(SourceId id, bool keepsAlive);
     bool RemoveFdSource(SourceId id);
 
     // One turn in `mode`: waits at most timeoutSeconds of real time (kForever:
@@ -98,10 +104,14 @@ public:
 
     // What is scheduled in any of `modes`, without running anything: so that
     // a host can tell that an add-on it unloaded left a timer or a watch
-    // behind, which would call into code that is gone.
+    // behind, which would call into code that is gone, and a clock that may
+    // leap over a wait in which nothing can happen knows how far.
     struct Scheduled {
         std::size_t timers = 0;
         std::size_t sources = 0;
+        // Seconds on the loop's clock until the first timer on it falls due
+        // (0 when one is due); kForever when there is none.
+        double loopTimerDueIn = kForever;
     };
     Scheduled ScheduledIn(Modes modes) const;
 

@@ -7,12 +7,16 @@
 //   kErrorOccurred   the transfer failed (after every byte received was read);
 //   kEndEncountered  the body is complete and has all been read.
 // Whatever the status code, the body the server sends is the body read;
-// ResponseStatus tells the status, for the client to judge.
-// A redirect never leads from https to http: the transfer fails instead.
+// ResponseStatus tells the status, for the client to judge. Every content
+// encoding libcurl knows (gzip, deflate, ...) is offered, and the body is
+// read decoded.
+// A redirect never leads from https to http: the transfer fails instead,
+// at whichever redirect of a chain would leave https.
 // HTTPS verifies the certificate against the system's authorities, or those
 // of the file named by SSL_CERT_FILE when that variable is set.
 // The stream holds a bounded amount of unread body: while the client does
-// not read, the transfer waits.
+// not read, the transfer waits. Connections are not kept for reuse, so no
+// socket, timer or descriptor of the streams outlives the last one closed.
 //
 // Life: CreateGet, SetFollowRedirects, SetClient, Schedule, Open; then Read in
 // the events; at the end SetClient({}) to detach, Unschedule, Close, and
@@ -23,6 +27,7 @@
 #include "platform/loop/RunLoop.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,16 +53,23 @@ public:
     using Client = std::function<void(HttpStream& stream, Event event)>;
 
     // A GET request (HTTP/1.1) for an absolute http or https URL, certificate
-    // verification on. Null when the URL is malformed or of another scheme.
+    // verification on. Null when the URL is malformed or of another scheme,
+    // or when the runtime's network module cannot be loaded.
     static std::unique_ptr<HttpStream> CreateGet(const std::string& url);
 
     ~HttpStream();
     HttpStream(const HttpStream&) = delete;
     HttpStream& operator=(const HttpStream&) = delete;
 
-    // Whether redirects (to http or https only) are followed; off at first.
+    // Whether redirects (to http or https only, at most 20) are followed;
+    // off at first.
     // Refused (false) once the stream has been opened.
     bool SetFollowRedirects(bool follow);
+    // The most body bytes the stream takes, counted as they are decoded
+    // (a compressed body is offered and unpacked): past them the transfer
+    // fails, with none of the bytes beyond the limit readable. 0, the
+    // default, for no limit. Refused (false) once the stream has been opened.
+    bool SetMaxBodyBytes(std::uint64_t limit);
 
     // The events the client wants (a mask of Event bits) and the client; an
     // empty client detaches, and no event reaches it afterwards.

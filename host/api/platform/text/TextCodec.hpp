@@ -3,11 +3,31 @@
 // default 8-bit encoding), 10 UTF-7, 11 UTF-8, 12/13 UTF-16 LE/BE,
 // 14/15 UTF-32 LE/BE, 100 ASCII, 101 Mac Roman, 102 Windows-1252,
 // 103 ISO-8859-1. Every other number from 2 upwards converts like 2.
+//
+// What each encoding takes as valid:
+// - UTF-8 is strict: no overlong forms, encoded surrogates, values above
+//   U+10FFFF, stray or missing continuation bytes.
+// - UTF-7 writes letters, digits, '(),-./:?, space, tab, CR and LF as they
+//   are, "+" as "+-", everything else in base64, and ends every shift with
+//   "-"; reading it, 8-bit bytes, an empty or unfinished shift, leftover
+//   bits and lone surrogates are invalid.
+// - ASCII refuses every byte from 0x80; Windows-1252 the five bytes it
+//   leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+// - Mac Roman is Apple's table (0xC6 is U+2206, 0xF0 U+F8FF), which glibc's
+//   MACINTOSH differs from at those two bytes.
+// The vector paths (AVX2, else SSE4.1, else none) are chosen at run time
+// and give the same answers as the scalar path; the environment variable
+// ORVA_TEXT_SIMD, read once, narrows the choice: 0 none, sse at most SSE4.1,
+// avx2 at most AVX2.
 #pragma once
 
 #include <cstddef>
 
 namespace Platform {
+
+// Encoding 2, the application's default 8-bit encoding, and 11, UTF-8: the
+// two the host itself converts with.
+enum : int { kDefaultTextEncoding = 2, kUTF8TextEncoding = 11 };
 
 // The encoding that encoding 2 stands for: 103 (ISO-8859-1) unless
 // configured to 101 (Mac Roman). Either way every byte is one character.
