@@ -8,7 +8,7 @@
 // are the "records" figure.
 //
 //   taskset -c 2 build/bench/bench/settings_memory_bench
-//   taskset -c 2 build/bench/bench/settings_memory_bench --benchmark_filter=/200/
+//   taskset -c 2 build/bench/bench/settings_memory_bench --benchmark_filter=MiB:200/
 #include "BW_AddonSettings.hpp"
 #include "BW_SettingsFormat.hpp"
 

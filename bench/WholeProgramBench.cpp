@@ -195,9 +195,10 @@ void PrintTable(const OrvaBench::FastestRuns& runs) {
     OrvaBench::GoalTable goals;
     goals.AtMost("update check of 8 MiB <= 4x the check of 64 KiB",
                  Ratio(runs.Time("UpdateCheck", "2"), first), 4.0);
-    const double added = runs.Counter("UpdateCheck", "2", "peak_MiB") - firstPeak;
+    // Either peak missing (its check failed) leaves no figure: missed.
+    const double largePeak = runs.Counter("UpdateCheck", "2", "peak_MiB");
     goals.AtMost("peak memory the 8 MiB check adds <= 2x the file",
-                 firstPeak < 0 ? std::nan("") : added / 8.0, 2.0);
+                 firstPeak < 0 || largePeak < 0 ? std::nan("") : (largePeak - firstPeak) / 8.0, 2.0);
     goals.AtMost("orva-host --list <= 1.1x the module's dlopen alone", Ratio(list, dlopenOnly), 1.1);
     goals.AtMost("orva-validate --strictness 10 < 1.5 s", validate / 1000.0, 1.5);
     goals.Print();

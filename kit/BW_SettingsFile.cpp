@@ -124,8 +124,11 @@ int Change(const BW_Location& location, const ChangeRequest& request, BW_Setting
         bytes.Release();
     }
 
+    // A store too large to be stored (or to be encoded in this memory) is a
+    // failed save that leaves the file as it was, never an empty file.
     BW_CString stored;
-    BW_SettingsFormat_Encode(records != nullptr ? *records : *request.replacement, stored);
+    if (!BW_SettingsFormat_Encode(records != nullptr ? *records : *request.replacement, stored))
+        return Failed(report, BW_SettingsFile_Writing, BW_File::Result_Failed);
     const int written = BW_File::ReplaceBin(report->target, stored.data, static_cast<long>(stored.length));
     if (written != BW_File::Result_Success)
         return Failed(report, BW_SettingsFile_Writing, written);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 // The stored bytes are read where they lie, their halves exchanged back one
@@ -210,7 +211,9 @@ bool BW_SettingsFormat_Encode(const BW_List<BW_Setting>& records, BW_CString& ou
         return true;
     if (bound > UINT_MAX)
         return false; // no store this large could be read back
-    std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(bound)]);
+    std::unique_ptr<char[]> bytes(new (std::nothrow) char[static_cast<std::size_t>(bound)]);
+    if (!bytes)
+        return false;
     char* at = bytes.get();
     for (long i = 0; i < records.count; ++i) {
         const BW_Setting& record = records[i];

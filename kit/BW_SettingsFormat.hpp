@@ -9,7 +9,7 @@
 
 // Replaces out with the stored bytes of the records (no data for none).
 // False, with no data, for records whose stored form would pass 4 GiB,
-// which no file could give back.
+// which no file could give back, or for which there is no memory.
 bool BW_SettingsFormat_Encode(const BW_List<BW_Setting>& records, BW_CString& out);
 
 // Parses stored bytes, appending the records in file order to out. Returns

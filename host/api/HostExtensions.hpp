@@ -6,8 +6,11 @@
 // The kit and the library add-on use these only under
 // #if ORVA_HOST_EXTENSIONS (see HostApplicationAPI.txt beside this file);
 // built with ORVA_HOST_EXTENSIONS=OFF they do without them. Even when built
-// with them, a host whose function table lacks the operation answers
+// with them, a host whose function table lacks one of the operations it
+// reaches (ACAPI_Resource_SetLanguage, APIInterface_SetMenuTitleID) answers
 // APIERR_NOTSUPPORTED, and the add-on carries on as without it.
+// DGGetDialogResourceId is a function of orva-host's dialog manager itself:
+// a module built with the extensions needs orva-host's run time to load.
 #pragma once
 
 #if defined(ORVA_HOST_EXTENSIONS) && !ORVA_HOST_EXTENSIONS

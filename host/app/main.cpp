@@ -7,9 +7,9 @@
 #include "HostReport.hpp"
 #include "InterruptSignals.hpp"
 #include "LoadedAddons.hpp"
+#include "PageModuleLoader.hpp"
 #include "ProjectDescription.hpp"
 #include "StandardOutput.hpp"
-#include "WebSession.hpp"
 #include "open/DesktopOpener.hpp"
 #include "resources/HostTexts.hpp"
 #include "screen/Screen.hpp"
@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,7 +37,7 @@ enum ExitCode {
     kExitBadScript = 3,  // the script cannot be read or has a mistake
     kExitGaveUp = 4,     // a step of the script did not hold, or the input ended
     kExitBadProject = 5, // the project description cannot be read or has a mistake
-    kExitNoPage = 6,     // --web: the page's server cannot listen
+    kExitNoPage = 6,     // --web: the page's module cannot be loaded, or its server cannot listen
 };
 
 enum class Mode { Chosen, Interactive, List, Script, Web };
@@ -274,19 +275,20 @@ int Run(int argc, char** argv) {
 
     // The page's server listens before any add-on is started, so that a port
     // that is taken is told at once.
-    orva::web::WebSession web(std::cout);
+    std::unique_ptr<orva::web::PageSession> web;
     if (options.mode == Mode::Web) {
         std::uint16_t port = 0;
         if (!options.port.empty() && !ParsePort(options.port, port, error)) {
             std::cerr << "orva-host: " << error << '\n';
             return kExitUsage;
         }
-        if (!web.Start(port, error)) {
+        web = orva::LoadPageSession(std::cout, error);
+        if (!web || !web->Start(port, error)) {
             std::cerr << "orva-host: " << error << '\n';
             return kExitNoPage;
         }
-        std::cerr << orva::Format(orva::HostText::WebAddress, {web.Address()}) << std::endl;
-        if (options.open && !orva::StartDesktopOpener(web.Address()))
+        std::cerr << orva::Format(orva::HostText::WebAddress, {web->Address()}) << std::endl;
+        if (options.open && !orva::StartDesktopOpener(web->Address()))
             std::cerr << "orva-host: "
                       << orva::Format(orva::HostText::WebOpenFailed, {orva::DesktopOpenerProgram()}) << '\n';
     }
@@ -325,9 +327,9 @@ int Run(int argc, char** argv) {
         break;
     case Mode::Web:
         PrintNames(addons);
-        if (!Serve(web.User(), menus))
+        if (!Serve(web->User(), menus))
             result = kExitGaveUp;
-        web.End();
+        web->End();
         break;
     }
 

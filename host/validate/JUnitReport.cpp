@@ -14,8 +14,8 @@ namespace orva::validate {
 namespace {
 
 // Text an XML 1.0 document may hold: what is not UTF-8 (an add-on's output
-// may be anything) and control characters but tab and line ends become
-// U+FFFD.
+// may be anything), control characters but tab and line ends, and the two
+// non-characters U+FFFE and U+FFFF become U+FFFD.
 std::string XmlText(const std::string& bytes) {
     static const char kReplacement[] = "\xEF\xBF\xBD";
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -23,9 +23,11 @@ std::string XmlText(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         char32_t c;
         const std::size_t length = Platform::Codec::DecodeCharacter(p + i, bytes.size() - i, c);
-        if (length == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+        const bool allowed =
+            length != 0 && (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') && c != 0xFFFE && c != 0xFFFF;
+        if (!allowed) {
             text += kReplacement;
-            ++i;
+            i += length == 0 ? 1 : length;
             continue;
         }
         text.append(bytes, i, length);

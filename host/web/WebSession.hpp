@@ -2,6 +2,7 @@
 // the session's script, as one thing the host's main starts and ends.
 #pragma once
 
+#include "PageModule.hpp"
 #include "screen/User.hpp"
 
 #include <cstdint>
@@ -11,22 +12,18 @@
 
 namespace orva::web {
 
-class WebSession {
+class WebSession : public PageSession {
 public:
     // The transcript goes to transcript, as a script's does.
     explicit WebSession(std::ostream& transcript);
-    ~WebSession();
+    ~WebSession() override;
     WebSession(const WebSession&) = delete;
     WebSession& operator=(const WebSession&) = delete;
 
-    // Listens on 127.0.0.1:port (0: a free port); false with a one-line
-    // reason in the host's language.
-    bool Start(std::uint16_t port, std::string& error);
-    // http://127.0.0.1:PORT/?token=TOKEN
-    std::string Address() const;
-    screen::User& User();
-    // The page is told that the host has ended, and let go.
-    void End();
+    bool Start(std::uint16_t port, std::string& error) override;
+    std::string Address() const override;
+    screen::User& User() override;
+    void End() override;
 
 private:
     struct Parts;

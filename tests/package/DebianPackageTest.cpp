@@ -144,9 +144,10 @@ TEST_F(DebianPackages, EachPartIsAPackageOfItsOwn) {
         SCOPED_TRACE(name);
         const std::string doc = Root(name + ".deb") + "/usr/share/doc/" + name;
         const std::string copyright = ScratchFolder::ReadPath(doc + "/copyright");
-        for (const char* part : {"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/",
-                                 "Files: *", "OrvaSuite developers", "License: bitstream-vera", "DejaVu Sans",
-                                 "VL Gothic", "License: M+Font", "CLI11", "nlohmann/json"})
+        for (const char* part :
+             {"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/", "Files: *",
+              "OrvaSuite developers", "License: bitstream-vera", "DejaVu Sans", "VL Gothic",
+              "License: M+Font", "CLI11", "nlohmann/json", "License: BSL-1.0", "Boost.Beast"})
             EXPECT_NE(copyright.find(part), std::string::npos) << part;
         const ProgramRun changelog = RunProgram(FindProgram("gzip"), {"-dc", doc + "/changelog.gz"});
         EXPECT_EQ(changelog.out.rfind("orva-kit (" ORVA_PROJECT_VERSION ") ", 0), 0u) << changelog.out;

@@ -222,6 +222,11 @@ TEST_F(InstalledKit, TheExampleAddonBuildsWithItAloneAndRunsBesideTheLibraryAddo
     for (const char* picture :
          {"ita/menu1-item1-alert.png", "rus/menu1-item2-32734.png", "int/menu1-item3-32755.png"})
         EXPECT_TRUE(fs::is_regular_file(scratch / ("hello-pictures/" + std::string(picture)))) << picture;
+    // The settings window, with its input controls, in each of them.
+    for (const char* language : {"ita", "int", "fra", "ger", "spa", "jap", "rus"})
+        EXPECT_TRUE(fs::is_regular_file(
+            scratch / ("hello-pictures/" + std::string(language) + "/menu1-item4-32520.png")))
+            << language;
     const ProgramRun library =
         RunProgram(Installed("bin/orva-pictures"), {"--language", "int", scratch / "library-pictures"});
     EXPECT_EQ(library.exitCode, 0) << library.out << library.err;

@@ -190,8 +190,8 @@ bool ReadItem(const TextLine& line, DialogResource& dialog, ResourceError& error
     return true;
 }
 
-// Kinds whose text is no fixed text of the resource: a number field shows
-// its number, a pop-up its rows, lists, icons and separators nothing.
+// Kinds whose resource line takes no fixed text: a number field shows its
+// number, a pop-up its rows.
 bool TakesText(ItemKind kind) {
     return kind != ItemKind::IntEdit && kind != ItemKind::RealEdit && kind != ItemKind::PopUp;
 }

@@ -169,4 +169,12 @@ inline std::function<orva::screen::Action(short)> Type(short item, std::string t
     return [item, text](short id) { return orva::screen::Action::Type(id, item, text); };
 }
 
+inline std::function<orva::screen::Action(short)> Check(short item, bool checked) {
+    return [item, checked](short id) { return orva::screen::Action::Check(id, item, checked); };
+}
+
+inline std::function<orva::screen::Action(short)> Choose(short item, short row) {
+    return [item, row](short id) { return orva::screen::Action::Choose(id, item, row); };
+}
+
 } // namespace dgtest

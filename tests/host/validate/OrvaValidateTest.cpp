@@ -91,7 +91,7 @@ TEST(OrvaValidate, TheLibraryAddonPassesEveryTestAtStrictnessTen) {
     ASSERT_TRUE(junit.load_file((scratch / "report.xml").c_str()));
     const pugi::xml_node suite = junit.child("testsuites").child("testsuite");
     EXPECT_STREQ(suite.attribute("name").value(), "OrvaSuiteLibrary.bundle");
-    EXPECT_EQ(suite.attribute("tests").as_int(), 12);
+    EXPECT_EQ(suite.attribute("tests").as_int(), static_cast<int>(kTests.size()));
     EXPECT_EQ(suite.attribute("failures").as_int(), 0);
     std::vector<std::string> cases;
     for (const pugi::xml_node testcase : suite.children("testcase")) {

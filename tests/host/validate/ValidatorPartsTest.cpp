@@ -456,7 +456,7 @@ TEST(JUnitReport, IsWellFormedXmlWhateverTheTextsHold) {
     TestResult failed;
     failed.test = fit;
     failed.status = TestResult::Status::Failed;
-    failed.failures = {"fra: “é” \x01 and a bad byte \xFF here", "second"};
+    failed.failures = {"fra: “é” \x01 and a bad byte \xFF here \xEF\xBF\xBE\xEF\xBF\xBF", "second"};
     failed.output = "last line \x80\n";
     TestResult skipped;
     skipped.test = FindTest("update-failures");
@@ -477,9 +477,9 @@ TEST(JUnitReport, IsWellFormedXmlWhateverTheTextsHold) {
     const pugi::xml_node first = suite.child("testcase");
     EXPECT_STREQ(first.attribute("name").value(), "text-fit");
     EXPECT_STREQ(first.child("failure").attribute("message").value(),
-                 "fra: “é” \xEF\xBF\xBD and a bad byte \xEF\xBF\xBD here");
+                 "fra: “é” \xEF\xBF\xBD and a bad byte \xEF\xBF\xBD here \xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(std::string(first.child("failure").text().get()),
-              "fra: “é” \xEF\xBF\xBD and a bad byte \xEF\xBF\xBD here\nsecond\n");
+              "fra: “é” \xEF\xBF\xBD and a bad byte \xEF\xBF\xBD here \xEF\xBF\xBD\xEF\xBF\xBD\nsecond\n");
     EXPECT_STREQ(first.next_sibling("testcase").child("skipped").attribute("message").value(),
                  "no command asked");
 }

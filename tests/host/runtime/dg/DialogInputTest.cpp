@@ -219,6 +219,30 @@ TEST_F(DialogInput, UserChangesSendTheChangeMessageOnlyWhenSomethingChanged) {
     EXPECT_TRUE(user.Alerts().empty());
 }
 
+// The in-process test user fills a modal window as a person would; its
+// callback reads what was entered when OK is clicked, before it closes.
+TEST_F(DialogFixture, TheTestUserTypesChecksAndChoosesInAModalWindow) {
+    Recorder recorder;
+    std::vector<std::string> read;
+    recorder.answer = [&](short message, short dialId, short item) -> short {
+        if (message == DG_MSG_INIT)
+            FillPopUp(dialId);
+        if (message != DG_MSG_CLICK || item != 1)
+            return 0;
+        read = {DGGetItemText(dialId, 3).ToUTF8(), std::to_string(DGGetItemValLong(dialId, 4)),
+                std::to_string(DGGetItemValLong(dialId, 6)), std::to_string(DGGetItemValLong(dialId, 8)),
+                std::to_string(DGPopUpGetSelected(dialId, 10))};
+        return 1;
+    };
+    user.OnWindow(
+        40, Actions({Type(3, "Bob"), Type(4, "7"), Check(6, false), Choose(7, 2), Choose(10, 3), Click(1)}));
+    EXPECT_EQ(1, RunModal(40, recorder));
+    EXPECT_EQ((std::vector<std::string>{"Bob", "7", "0", "1", "3"}), read);
+    EXPECT_EQ((std::vector<std::string>{"1:0", "6:3", "6:4", "6:6", "6:8", "6:10", "4:1", "3:1"}),
+              recorder.messages);
+    EXPECT_TRUE(user.Problems().empty());
+}
+
 TEST_F(DialogInput, TypedInputAFieldCannotTakeIsToldByTheHostAndTheFieldKeepsItsValue) {
     DGSetItemValLong(id, 4, 5);
     DGSetItemValDouble(id, 5, 2);

@@ -1,0 +1,55 @@
+#include "PageModuleLoader.hpp"
+
+#include "resources/HostTexts.hpp"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace orva {
+
+namespace {
+
+// The module, found from where the executable lies: in the build folder
+// (even moved), or in the host's folder of the libraries where it was
+// installed, which is then told as missing.
+std::string ModuleFile() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path folder = ec ? fs::path(".") : exe.parent_path();
+    for (const char* relative : {ORVA_PAGE_MODULE_RELATIVE, ORVA_INSTALLED_PAGE_MODULE_RELATIVE}) {
+        const fs::path near = (folder / relative).lexically_normal();
+        if (fs::exists(near, ec))
+            return near.string();
+    }
+    return (folder / ORVA_INSTALLED_PAGE_MODULE_RELATIVE).lexically_normal().string();
+}
+
+} // namespace
+
+std::unique_ptr<web::PageSession> LoadPageSession(std::ostream& transcript, std::string& error) {
+    const std::string file = ModuleFile();
+    // Never closed: the session's code must outlive every object it made.
+    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* why = dlerror();
+        error = Format(HostText::WebModuleMissing, {file, why != nullptr ? why : ""});
+        return nullptr;
+    }
+    const auto proc = reinterpret_cast<web::PageModuleEntryProc>(dlsym(module, web::kPageModuleEntrySymbol));
+    const web::PageModuleEntry* entry = proc != nullptr ? proc() : nullptr;
+    if (entry == nullptr || entry->create == nullptr) {
+        error = Format(HostText::WebModuleMissing, {file, web::kPageModuleEntrySymbol});
+        return nullptr;
+    }
+    // A module of another build may lay its session out otherwise.
+    if (std::strcmp(entry->version, ORVA_HOST_VERSION) != 0) {
+        error = Format(HostText::WebModuleOtherVersion, {file, entry->version, ORVA_HOST_VERSION});
+        return nullptr;
+    }
+    return std::unique_ptr<web::PageSession>(entry->create(transcript));
+}
+
+} // namespace orva
