@@ -239,7 +239,8 @@ private:
 
     // A language without the family's list: the list goes into the
     // language's own file, else into the file of the family's other lists
-    // when they share one, else into a new strings/SUFFIX.txt.
+    // when two or more languages share one (a file of one language is that
+    // language's own), else into a new strings/SUFFIX.txt.
     void NewList(const Change& change, short list, const std::string& line) {
         const std::string suffix = LanguageSuffix(change.language);
         const StringFile* target = nullptr;
@@ -249,6 +250,7 @@ private:
         if (target == nullptr) {
             const StringFile* shared = nullptr;
             bool one = true;
+            int languages = 0;
             for (int language = 0; language < kLanguageCount; ++language) {
                 const StringFile* file =
                     resources_.FileOf(static_cast<short>(change.entry->family + language));
@@ -256,8 +258,9 @@ private:
                     continue;
                 one = one && (shared == nullptr || shared == file);
                 shared = file;
+                ++languages;
             }
-            if (one)
+            if (one && languages >= 2)
                 target = shared;
         }
         std::string path;

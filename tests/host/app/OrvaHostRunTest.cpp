@@ -342,8 +342,9 @@ TEST(OrvaHostRunTest, TheHelpNamesEveryOptionInEveryLanguage) {
         SCOPED_TRACE(language);
         const ProgramRun run = RunHost(settings, {"--help"}, language);
         EXPECT_EQ(run.exitCode, 0);
-        for (const char* option : {"--addon PATH", "--project FILE", "--fresh", "--interactive", "--list",
-                                   "--script FILE", "--help", "--version"})
+        for (const char* option :
+             {"--addon PATH", "--project FILE", "--fresh", "--details", "--interactive", "--list",
+              "--script FILE", "--web", "--port N", "--open", "--help", "--version"})
             EXPECT_NE(run.out.find(option), std::string::npos) << option;
         // Every variable the host reads, each on a line of its own.
         for (const char* variable :

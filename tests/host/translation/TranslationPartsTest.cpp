@@ -372,6 +372,48 @@ TEST_F(Fixture, ImportChangesTextsInPlaceAndPutsNewOnesBesideTheirLanguagesOther
     EXPECT_EQ(catalogue_.Find("dialog:100:1")->own[kItalian], std::optional<std::string>("Va bene"));
 }
 
+// A language's first list goes into its own file, unless the languages
+// there are keep their lists in one file together; a file of one language
+// is that language's own.
+TEST(ImportPlacement, ALanguagesFirstListGoesIntoItsOwnFileUnlessTheLanguagesShareOne) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string changedFile; // where the French text must land
+    } cases[] = {
+        {"international alone", {{"strings/int.txt", "list 32531\n1 \"Menu\"\n"}}, "strings/fra.txt"},
+        {"one file for every language",
+         {{"strings/all.txt", "list 32531\n1 \"Menu\"\nlist 32533\n1 \"Menü\"\n"}},
+         "strings/all.txt"},
+        {"a file each",
+         {{"strings/int.txt", "list 32531\n1 \"Menu\"\n"}, {"strings/ger.txt", "list 32533\n1 \"Menü\"\n"}},
+         "strings/fra.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        for (const auto& [name, bytes] : c.files)
+            ASSERT_TRUE(folder.Write(name, bytes));
+        ResourceFolder resources;
+        std::vector<std::string> faults;
+        ASSERT_TRUE(ReadResourceFolder(folder.Path(), resources, faults)) << faults.front();
+        const Catalogue catalogue = MakeCatalogue(resources);
+        TranslationFile french{"fra.po", kFrench, {{"32530:1", "Menu", "Menu FR"}}};
+        french.translations[0].line = 3;
+        const ImportPlan plan = PlanImport(resources, catalogue, {french});
+        ASSERT_TRUE(plan.refusals.empty()) << plan.refusals.front();
+        std::string error;
+        ASSERT_TRUE(WriteChanges(plan, error)) << error;
+        for (const auto& [name, bytes] : c.files) {
+            if (name != c.changedFile) {
+                EXPECT_EQ(folder.Read(name), bytes) << name;
+            }
+        }
+        EXPECT_NE(folder.Read(c.changedFile).find("list 32532\n1 \"Menu FR\"\n"), std::string::npos)
+            << folder.Read(c.changedFile);
+    }
+}
+
 TEST_F(Fixture, ImportRefusesWhatTheHostCannotTakeAndThenChangesNothing) {
     const std::string tooLong(256, 'x');
     const struct {

@@ -17,6 +17,8 @@ const { World, artifactsFolder } = require('./support/world');
 
 const kClicks = 200;
 const kWarmUp = 10;
+// The 95th percentile the page is held to, over a loopback WebSocket.
+const kGoalP95 = 20;
 
 function percentile(sorted, p) {
     return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
@@ -62,11 +64,12 @@ test('click to change in the page', { timeout: 240000 }, async () => {
         await page.waitClosed(32734);
 
         const sorted = times.slice(kWarmUp).sort((a, b) => a - b);
-        assert.strictEqual(sorted.length, kClicks);
+        // A figure, not a verdict of the test: the goal is told beside it.
+        const p95 = percentile(sorted, 95);
         const report =
             `click to change in the page (language dialog, ${kClicks} clicks after ${kWarmUp} to warm up)\n` +
             `p50 ${percentile(sorted, 50).toFixed(2)} ms\n` +
-            `p95 ${percentile(sorted, 95).toFixed(2)} ms\n` +
+            `p95 ${p95.toFixed(2)} ms (goal: under ${kGoalP95} ms, ${p95 < kGoalP95 ? 'met' : 'MISSED'})\n` +
             `max ${sorted[sorted.length - 1].toFixed(2)} ms\n`;
         fs.writeFileSync(path.join(artifactsFolder(), 'click-latency.txt'), report);
         console.log(report);

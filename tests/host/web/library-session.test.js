@@ -146,6 +146,9 @@ async function session(hostPage, language, updates) {
     await hostPage.waitClosed(kInformation);
 }
 
+// The page's own words are the host's, in the host's language.
+const kSessionMenu = { ita: 'Sessione', int: 'Session' };
+
 for (const language of ['ita', 'int']) {
     test(`every command of the library add-on in the page, ${language}`, { timeout: 240000 }, async () => {
         const world = new World(`library-${language}`, language);
@@ -163,6 +166,10 @@ for (const language of ['ita', 'int']) {
             host = await startWebHost(args, env);
             const hostPage = new HostPage(await browser.newPage(), artifacts, `library-${language}`);
             await hostPage.open(host.address);
+            assert.strictEqual(
+                await hostPage.page.$eval('[data-menu="session"] .menu-title', (e) => e.textContent),
+                kSessionMenu[language],
+            );
             await session(hostPage, language, updates);
             const script = await hostPage.saveScript(world.downloads);
             await hostPage.quit();

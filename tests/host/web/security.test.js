@@ -48,7 +48,7 @@ test('the page server refuses what is not its own page', { timeout: 120000 }, as
     const token = new URL(host.address).searchParams.get('token');
     const own = `127.0.0.1:${port}`;
     try {
-        await t.test('the address carries a token of 128 random bits, new each run', () => {
+        await t.test('the address carries a token of 128 bits, as hexadecimal digits', () => {
             assert.match(token, /^[0-9a-f]{32}$/);
         });
 
