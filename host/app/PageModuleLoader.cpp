@@ -1,5 +1,6 @@
 #include "PageModuleLoader.hpp"
 
+#include "FontLeakSuppressions.hpp" // the page's module brings fontconfig in
 #include "resources/HostTexts.hpp"
 
 #include <dlfcn.h>

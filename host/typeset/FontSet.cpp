@@ -1,5 +1,6 @@
 #include "FontSet.hpp"
 
+#include "FontLeakSuppressions.hpp"
 #include "Typeface.hpp"
 #include "resources/HostLanguage.hpp"
 
@@ -69,18 +70,6 @@ FontSet::~FontSet() {
     map_.reset();
     FcConfigDestroy(config_);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// Pango keeps the patterns fontconfig read from the font files until the
-// process ends, and LeakSanitizer counts them as lost. Only allocations made
-// inside fontconfig are let go; everything else is checked as before.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
-#endif
 
 GObjectPtr<PangoContext> FontSet::NewContext(const std::string& language) const {
     GObjectPtr<PangoContext> context(pango_font_map_create_context(map_.get()));
