@@ -1,37 +1,20 @@
 #include "PageModuleLoader.hpp"
 
+#include "FileNearProgram.hpp"
 #include "FontLeakSuppressions.hpp" // the page's module brings fontconfig in
 #include "resources/HostTexts.hpp"
 
 #include <dlfcn.h>
 
 #include <cstring>
-#include <filesystem>
 
 namespace orva {
 
-namespace {
-
-// The module, found from where the executable lies: in the build folder
-// (even moved), or in the host's folder of the libraries where it was
-// installed, which is then told as missing.
-std::string ModuleFile() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path folder = ec ? fs::path(".") : exe.parent_path();
-    for (const char* relative : {ORVA_PAGE_MODULE_RELATIVE, ORVA_INSTALLED_PAGE_MODULE_RELATIVE}) {
-        const fs::path near = (folder / relative).lexically_normal();
-        if (fs::exists(near, ec))
-            return near.string();
-    }
-    return (folder / ORVA_INSTALLED_PAGE_MODULE_RELATIVE).lexically_normal().string();
-}
-
-} // namespace
-
 std::unique_ptr<web::PageSession> LoadPageSession(std::ostream& transcript, std::string& error) {
-    const std::string file = ModuleFile();
+    // In the build folder, or in the host's folder of the libraries where it
+    // was installed, which is then told as missing.
+    const std::string file = FileNearProgram(ORVA_PAGE_MODULE_RELATIVE, ORVA_INSTALLED_PAGE_MODULE_RELATIVE,
+                                             WhenNeitherExists::TellTheInstalled);
     // Never closed: the session's code must outlive every object it made.
     void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {

@@ -2,6 +2,7 @@
 // does, and puts them in front of a user: the person at the terminal, a
 // script, or nobody (the menus are listed and the host ends).
 #include "CrashReport.hpp"
+#include "FileNearProgram.hpp"
 #include "FreshSettings.hpp"
 #include "HostMenuBar.hpp"
 #include "HostReport.hpp"
@@ -19,7 +20,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -164,21 +164,11 @@ bool ParsePort(const std::string& text, std::uint16_t& port, std::string& error)
     return true;
 }
 
-// The add-on built with this host, found from where the executable lies (in
-// the build folder, even moved), or the add-ons folder where it was
-// installed, which is then told as missing. No folder of the machine that
-// built the host is written into it.
+// The add-on built with this host, or the add-ons folder where it was
+// installed, which is then told as missing.
 std::string DefaultAddonPath() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path folder = ec ? fs::path(".") : exe.parent_path();
-    for (const char* relative : {ORVA_DEFAULT_ADDON_RELATIVE, ORVA_INSTALLED_ADDON_RELATIVE}) {
-        const fs::path near = (folder / relative).lexically_normal();
-        if (fs::exists(near, ec))
-            return near.string();
-    }
-    return (folder / ORVA_INSTALLED_ADDON_RELATIVE).lexically_normal().string();
+    return orva::FileNearProgram(ORVA_DEFAULT_ADDON_RELATIVE, ORVA_INSTALLED_ADDON_RELATIVE,
+                                 orva::WhenNeitherExists::TellTheInstalled);
 }
 
 // Puts the user in front of the add-on's menus until the user quits or

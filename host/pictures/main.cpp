@@ -3,13 +3,14 @@
 // index.html beside them, and reports every text that does not fit its item.
 #include "BundleFacts.hpp"
 #include "BundleResources.hpp"
+#include "FileNearProgram.hpp"
 #include "FitReport.hpp"
 #include "FontSet.hpp"
 #include "PictureBook.hpp"
 #include "PictureIndex.hpp"
 #include "PictureTour.hpp"
-#include "TranslatorPage.hpp"
 #include "StandardOutput.hpp"
+#include "TranslatorPage.hpp"
 #include "resources/HostLanguage.hpp"
 
 #include <CLI/CLI.hpp>
@@ -65,20 +66,10 @@ int ParseCommandLine(CLI::App& app, int argc, char** argv) {
     }
 }
 
-// The library add-on of this build, or installed beside the program,
-// found from where the program lies (no folder of the machine that built it
-// is written into the program).
+// The library add-on of this build, or installed beside the program.
 std::string DefaultAddonPath() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path folder = ec ? fs::path(".") : exe.parent_path();
-    for (const char* relative : {ORVA_DEFAULT_ADDON_RELATIVE, ORVA_INSTALLED_ADDON_RELATIVE}) {
-        const fs::path near = (folder / relative).lexically_normal();
-        if (fs::exists(near, ec))
-            return near.string();
-    }
-    return (folder / ORVA_DEFAULT_ADDON_RELATIVE).lexically_normal().string();
+    return orva::FileNearProgram(ORVA_DEFAULT_ADDON_RELATIVE, ORVA_INSTALLED_ADDON_RELATIVE,
+                                 orva::WhenNeitherExists::TellTheBuilds);
 }
 
 // The languages the bundle has a string list in; all seven when it has none
