@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -94,5 +96,32 @@ private:
     };
     std::vector<Goal> goals_;
 };
+
+// Hands the command line to Google Benchmark, with the repetitions of all
+// benchmarks interleaved at random: the machine may be shared, and a busy
+// moment then does not fall on one of them alone (a flag given on the
+// command line still decides). Takes --runs=N, how many times every
+// benchmark runs (3 unless given). False when an argument is not known,
+// which has been told.
+inline bool Initialize(int argc, char** argv, int& runs) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args{argv[0], interleave};
+    runs = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--runs=", 7) == 0)
+            runs = std::atoi(argv[i] + 7);
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    return !benchmark::ReportUnrecognizedArguments(count, args.data());
+}
+
+// Every benchmark, runs times, into reporter.
+inline void RunAll(int runs, FastestRuns& reporter) {
+    for (int run = 0; run < runs; ++run)
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+}
 
 } // namespace OrvaBench

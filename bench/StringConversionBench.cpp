@@ -604,29 +604,15 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    // The machine may be shared: the repetitions of all benchmarks are
-    // interleaved at random, so that a busy moment does not fall on one of
-    // them alone (a flag given on the command line still decides).
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args{argv[0], interleave};
-    int runs = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--runs=", 7) == 0)
-            runs = std::atoi(argv[i] + 7);
-        else
-            args.push_back(argv[i]);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    int runs = 0;
+    if (!OrvaBench::Initialize(argc, argv, runs))
         return 1;
     for (int which = 0; which < 3; ++which)
         Units(which);
     for (int which = 0; which < kSingleByteCount; ++which)
         SingleByteUnits(which);
     OrvaBench::FastestRuns reporter;
-    for (int run = 0; run < runs; ++run)
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+    OrvaBench::RunAll(runs, reporter);
     RatioTable(reporter).Print(Platform::Codec::TextSimdLevel());
     benchmark::Shutdown();
     return 0;

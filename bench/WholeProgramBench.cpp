@@ -24,7 +24,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -207,26 +206,15 @@ void PrintTable(const OrvaBench::FastestRuns& runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args{argv[0], interleave};
-    int runs = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--runs=", 7) == 0)
-            runs = std::atoi(argv[i] + 7);
-        else
-            args.push_back(argv[i]);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    int runs = 0;
+    if (!OrvaBench::Initialize(argc, argv, runs))
         return 1;
     if (Folder().empty()) {
         std::fprintf(stderr, "whole_program_bench: no folder of its own could be made\n");
         return 1;
     }
     OrvaBench::FastestRuns reporter;
-    for (int run = 0; run < runs; ++run)
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+    OrvaBench::RunAll(runs, reporter);
     PrintTable(reporter);
     benchmark::Shutdown();
     std::error_code ignored;

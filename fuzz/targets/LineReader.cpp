@@ -21,22 +21,7 @@ std::string Written(const orva::TextLine& line) {
     for (const orva::TextToken& token : line.tokens) {
         if (!out.empty())
             out += ' ';
-        if (!token.quoted) {
-            out += token.text;
-            continue;
-        }
-        out += '"';
-        for (char c : token.text) {
-            if (c == '"' || c == '\\')
-                out += {'\\', c};
-            else if (c == '\n')
-                out += "\\n";
-            else if (c == '\t')
-                out += "\\t";
-            else
-                out += c;
-        }
-        out += '"';
+        out += token.quoted ? orva::QuotedText(token.text) : token.text;
     }
     // Blanks around keep a byte-order mark that begins the first word and a
     // CR that ends the last (the reader drops them only at the file's start

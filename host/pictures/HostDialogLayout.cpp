@@ -47,6 +47,16 @@ void PlaceButtons(PangoContext* context, std::vector<PlacedButton>& buttons, dou
     }
 }
 
+// The window ends below what ends at y, with its buttons along its foot.
+void PlaceFoot(PangoContext* context, std::vector<PlacedButton> buttons, double width, double y,
+               HostDialogLayout& layout) {
+    const double height = y + kGap + kButtonHeight + kMargin;
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(height);
+    PlaceButtons(context, buttons, width - kMargin, height - kMargin - kButtonHeight);
+    layout.buttons = std::move(buttons);
+}
+
 struct FormLine {
     std::string label;
     std::string value;
@@ -76,11 +86,7 @@ HostDialogLayout LayOutForm(PangoContext* context, const std::string& title,
                         y, fieldWidth, fieldHeight});
         y += fieldHeight + kGap;
     }
-    const double height = y + kGap + kButtonHeight + kMargin;
-    layout.width = static_cast<int>(width);
-    layout.height = static_cast<int>(height);
-    PlaceButtons(context, buttons, width - kMargin, height - kMargin - kButtonHeight);
-    layout.buttons = std::move(buttons);
+    PlaceFoot(context, std::move(buttons), width, y, layout);
     return layout;
 }
 
@@ -113,11 +119,7 @@ HostDialogLayout LayOutAlert(PangoContext* context, const screen::AlertView& ale
         layout.texts.push_back(PlacedText{std::move(small), kSmall, kMargin, y});
         y += height + kGap;
     }
-    const double height = y + kGap + kButtonHeight + kMargin;
-    layout.width = static_cast<int>(width);
-    layout.height = static_cast<int>(height);
-    PlaceButtons(context, buttons, width - kMargin, height - kMargin - kButtonHeight);
-    layout.buttons = std::move(buttons);
+    PlaceFoot(context, std::move(buttons), width, y, layout);
     return layout;
 }
 

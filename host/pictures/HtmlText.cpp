@@ -1,5 +1,7 @@
 #include "HtmlText.hpp"
 
+#include <fstream>
+
 namespace orva::pictures {
 
 std::string HtmlEscaped(const std::string& text) {
@@ -27,6 +29,16 @@ std::string HtmlEscaped(const std::string& text) {
         }
     }
     return out;
+}
+
+bool EndTablePage(std::ofstream& out, const std::string& path, std::string& error) {
+    out << "</tbody>\n</table>\n</body>\n</html>\n";
+    out.close();
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
 }
 
 } // namespace orva::pictures

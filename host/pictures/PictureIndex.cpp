@@ -87,13 +87,7 @@ bool WriteIndex(const PictureBook& book, const std::string& addonName,
         }
         out << "</tr>\n";
     }
-    out << "</tbody>\n</table>\n</body>\n</html>\n";
-    out.close();
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return EndTablePage(out, path, error);
 }
 
 } // namespace orva::pictures

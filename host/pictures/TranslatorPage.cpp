@@ -149,13 +149,7 @@ bool WriteTranslatorPage(const std::string& folder, const std::string& addonName
         }
         out << "</td></tr>\n";
     }
-    out << "</tbody>\n</table>\n</body>\n</html>\n";
-    out.close();
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return EndTablePage(out, path, error);
 }
 
 } // namespace orva::pictures

@@ -98,8 +98,7 @@ std::vector<DialogText> TextsOfDialog(const dg::DialogResource& dialog) {
     std::vector<DialogText> texts;
     texts.push_back({"title", 0, "", &dialog.title});
     for (const dg::ItemResource& item : dialog.items)
-        texts.push_back(
-            {std::to_string(item.number), item.number, dg::ItemKindWord(item.kind), &item.text});
+        texts.push_back({std::to_string(item.number), item.number, dg::ItemKindWord(item.kind), &item.text});
     return texts;
 }
 

@@ -172,18 +172,18 @@ json WebUser::Await() {
     const screen::Screen& screen = screen::Screen::Get();
     // A signal ends the host as "q" does: nothing more is asked of the page,
     // whatever it sends meanwhile.
-    while (messages_.empty() && !gaveUp_ && !screen.Interrupted()) {
+    while (messages_.empty() && !screen.Interrupted()) {
         screen.Wait(
             [this] {
                 // Before each turn: the menus as they are now (a command
                 // that changed a text or a check mark), and the script.
                 SendMenus(false);
                 server_.SetScript(recorder_.Script());
-                return !messages_.empty() || gaveUp_;
+                return !messages_.empty();
             },
             60.0);
     }
-    if (gaveUp_ || screen.Interrupted())
+    if (screen.Interrupted())
         return json();
     json message = std::move(messages_.front());
     messages_.pop_front();
@@ -294,8 +294,6 @@ void WebUser::Refused(const Action&, const std::string& reason) {
 }
 
 short WebUser::Alert(const screen::AlertView& alert) {
-    if (gaveUp_)
-        return 0;
     // Shown while a typed text is delivered: the field's refusal, or what
     // the add-on says of the change.
     const bool typing = typing_;
@@ -326,8 +324,6 @@ short WebUser::Alert(const screen::AlertView& alert) {
 }
 
 bool WebUser::ConfirmReplace(const screen::ReplaceView& question) {
-    if (gaveUp_)
-        return false;
     const Request request(*this, true, state_.Replace(question));
     recorder_.Show(screen::DrawReplaceQuestion(question));
     for (;;) {
@@ -345,24 +341,20 @@ bool WebUser::ConfirmReplace(const screen::ReplaceView& question) {
     }
 }
 
-std::optional<screen::SaveChoice> WebUser::Save(const screen::SaveDialogView& dialog) {
-    if (gaveUp_)
-        return std::nullopt;
-    const Request request(*this, true, state_.Save(dialog));
-    recorder_.Show(screen::DrawSaveDialog(dialog));
+std::optional<std::string> WebUser::ChosenPath(const char* dialog, std::size_t filters, std::size_t& index) {
     for (;;) {
         const json message = Await();
         if (message.is_null())
             return std::nullopt;
         const std::string type = Type(message);
         if (type == "cancel") {
-            recorder_.Cancel("save");
+            recorder_.Cancel(dialog);
             return std::nullopt;
         }
         std::string path;
         short filter = 1;
         if (type != "choose" || !TextField(message, "path", path) ||
-            (message.contains("filter") && !ShortField(message, "filter", filter))) {
+            (filters > 0 && message.contains("filter") && !ShortField(message, "filter", filter))) {
             Refuse(Text(HostText::WebNothingAsks));
             continue;
         }
@@ -370,44 +362,35 @@ std::optional<screen::SaveChoice> WebUser::Save(const screen::SaveDialogView& di
             Refuse(Text(HostText::WebNeedName));
             continue;
         }
-        const std::size_t filters = dialog.filters.size();
         if (filters > 0 && (filter < 1 || static_cast<std::size_t>(filter) > filters)) {
             Refuse(Format(HostText::ScriptNoSuchFilter, {std::to_string(filter), std::to_string(filters)}));
             continue;
         }
-        const std::size_t index = filters > 0 ? static_cast<std::size_t>(filter - 1) : 0;
-        recorder_.Choose("save", path, index, filters);
-        return screen::SaveChoice{
-            LocationOf(screen::PathAgainstFolder(path, screen::PathText(dialog.folder))), index};
+        index = filters > 0 ? static_cast<std::size_t>(filter - 1) : 0;
+        recorder_.Choose(dialog, path, index, filters);
+        return path;
     }
 }
 
-std::optional<IO::Location> WebUser::ChooseFolder(const screen::FolderDialogView& dialog) {
-    if (gaveUp_)
+std::optional<screen::SaveChoice> WebUser::Save(const screen::SaveDialogView& dialog) {
+    const Request request(*this, true, state_.Save(dialog));
+    recorder_.Show(screen::DrawSaveDialog(dialog));
+    std::size_t index = 0;
+    const std::optional<std::string> path = ChosenPath("save", dialog.filters.size(), index);
+    if (!path)
         return std::nullopt;
+    return screen::SaveChoice{LocationOf(screen::PathAgainstFolder(*path, screen::PathText(dialog.folder))),
+                              index};
+}
+
+std::optional<IO::Location> WebUser::ChooseFolder(const screen::FolderDialogView& dialog) {
     const Request request(*this, true, state_.Folder(dialog));
     recorder_.Show(screen::DrawFolderDialog(dialog));
-    for (;;) {
-        const json message = Await();
-        if (message.is_null())
-            return std::nullopt;
-        const std::string type = Type(message);
-        if (type == "cancel") {
-            recorder_.Cancel("folder");
-            return std::nullopt;
-        }
-        std::string path;
-        if (type != "choose" || !TextField(message, "path", path)) {
-            Refuse(Text(HostText::WebNothingAsks));
-            continue;
-        }
-        if (path.empty() || path.find('\0') != std::string::npos) {
-            Refuse(Text(HostText::WebNeedName));
-            continue;
-        }
-        recorder_.Choose("folder", path, 0, 0);
-        return LocationOf(screen::PathAgainstFolder(path, screen::PathText(dialog.folder)));
-    }
+    std::size_t index = 0;
+    const std::optional<std::string> path = ChosenPath("folder", 0, index);
+    if (!path)
+        return std::nullopt;
+    return LocationOf(screen::PathAgainstFolder(*path, screen::PathText(dialog.folder)));
 }
 
 bool WebUser::Open(const screen::OpenRequest& request) {

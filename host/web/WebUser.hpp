@@ -45,11 +45,14 @@ public:
     void WindowShown(const dg::Dialog& window) override;
     void WindowClosed(const dg::Dialog& window, short item) override;
     void Notice(const std::string& text) override;
-    bool HasGivenUp() const override { return gaveUp_; }
+    // A page that goes away may come back (a reload resumes the session):
+    // the page never gives up; a signal ends the wait instead.
+    bool HasGivenUp() const override { return false; }
 
 private:
     class Request;
-    // The page's next message for the request on top; null once given up.
+    // The page's next message for the request on top; null once a signal
+    // has ended the host's wait.
     nlohmann::json Await();
     // What the server received: a page that connects is shown everything.
     void TakeInbox();
@@ -58,6 +61,11 @@ private:
     void SendState();
     void SendMenus(bool always);
     void Refuse(const std::string& reason);
+    // The path the page chooses in the host's save or folder dialog (its
+    // word in the script: "save", "folder"), with the index of its filter
+    // among filters (0 without any), written down as a step; nothing when
+    // it is cancelled or a signal ends the wait.
+    std::optional<std::string> ChosenPath(const char* dialog, std::size_t filters, std::size_t& index);
     // An action on a window from the page's message, written down as a
     // step; nothing (the page told why) when it cannot be one.
     std::optional<screen::Action> WindowAction(const nlohmann::json& message);
@@ -76,8 +84,7 @@ private:
     long nextKey_ = 1;
     std::string menusSent_;  // to the page
     std::string menusDrawn_; // into the transcript
-    bool gaveUp_ = false;
-    bool typing_ = false; // a typed text is being delivered
+    bool typing_ = false;    // a typed text is being delivered
 };
 
 } // namespace orva::web

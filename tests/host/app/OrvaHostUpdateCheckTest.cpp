@@ -11,8 +11,8 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
